@@ -1,0 +1,9 @@
+#include "formrenone.h"
+
+FormRenOne::FormRenOne(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormRenOne"));
+    setWindowTitle(QStringLiteral("Renommer le fichier"));
+    setAccessibleName(windowTitle());
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "folderfilelist.h"
+#include "thumblist.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QTreeView;
+class SheetWidget;
+class UserDialogs;
+class FormRenAll;
+
+// The windows that the main window shows; created after it, in the program's start order.
+struct SecondaryWindows
+{
+    FormRenAll *renAll = nullptr;
+    QWidget *aide = nullptr;
+    QWidget *renOne = nullptr;
+    QWidget *wallpaper = nullptr;
+    QWidget *preferences = nullptr;
+    QWidget *searchImg = nullptr;
+};
+
+// The main window: the folder tree, the thumbnail sheet and the commands around it.
+// Everything here runs on the window thread.
+class FormOrvalis : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString caption();
+
+    // `dialogs` shows the messages; nullptr means the real message boxes.
+    explicit FormOrvalis(std::shared_ptr<UserDialogs> dialogs = nullptr, QWidget *parent = nullptr);
+    ~FormOrvalis() override;
+
+    void setSecondaryWindows(const SecondaryWindows &windows);
+
+    // Settings file in StartDir.
+    QString settingsPath() const;
+    void readinifile();
+    void writeinifile();
+
+    // Sheet state.
+    void BeginBusy();
+    void EndBusy();
+    void ClearThumbs();
+    void LayoutSheet();
+    void RefreshLayout();
+    void ProposeBaseName();
+
+    // Handlers.
+    void ShellTreeView1DblClick();
+    void LoadFolder();
+    void DriveComboBox1Change();
+    void DirectoryListBox1Click();
+    void ParcourirnouveauDossier1Click();
+    void Quitter1Click();
+    void Contenu1Click();
+    void BitBtnAideClick();
+    void BitBtnFindClick();
+    void Preferences1Click();
+    void Label4Click();
+
+    // Opens `path` as the directory list does: makes it current, re-points the file list,
+    // then runs the folder change handler.
+    bool openFolder(const QString &path);
+
+    // State of the window (names kept from the program's design).
+    ThumbSheet Sheet;
+    FolderFileList FileList;
+    QString StartDir;
+    QString CurrentFolder;
+    QString MoveFolder;
+    QString LastNewName;
+    bool PendingMoves = false;
+    bool BusyFlag = false;
+    bool BuildingFlag = false;
+    bool CancelFlag = false;
+    bool DraggingFlag = false;
+    bool ZoomShown = false;
+    bool SettingsWritten = false;
+    int MoveSource = -1;
+    int MoveTarget = -1;
+
+    // Controls.
+    QToolBar *PanelIcons = nullptr;
+    QWidget *PanelPath = nullptr;
+    QComboBox *CBDossier = nullptr;
+    QWidget *PanelLeft = nullptr;
+    QComboBox *DriveComboBox1 = nullptr;
+    QTreeView *DirectoryListBox1 = nullptr;
+    QFileSystemModel *FolderModel = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QLabel *ImageVue = nullptr;
+    QPlainTextEdit *InfoMemo = nullptr;
+    QPlainTextEdit *NotesMemo = nullptr;
+    QListWidget *FileListBox1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    SheetWidget *PaintBox1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QWidget *PanelRight = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *checknom = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QWidget *PanelBottom = nullptr;
+    QProgressBar *PBarBuiltThumbs = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+
+    // Actions: one each, shared by menus, toolbar and keys.
+    QAction *actAfficher = nullptr;
+    QAction *actRecherche = nullptr;
+    QAction *actRetouche = nullptr;
+    QAction *actDiaporama = nullptr;
+    QAction *actSupprimer = nullptr;
+    QAction *actCapture = nullptr;
+    QAction *actPleinEcran = nullptr;
+    QAction *actRenommerFichier = nullptr;
+    QAction *actToutRenommer = nullptr;
+    QAction *actValider = nullptr;
+    QAction *actDeplacer = nullptr;
+    QAction *actAide = nullptr;
+    QAction *actParcourir = nullptr;
+    QAction *actAxx = nullptr;
+    QAction *actQuitter = nullptr;
+    QAction *actMasquerNom = nullptr;
+    QAction *actArreter = nullptr;
+    QAction *actQuitterApplication = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormResize();
+
+    void buildActions();
+    void buildMenus();
+    void buildToolbar();
+    void buildCentralArea();
+    QWidget *buildLeftPanel();
+    QWidget *buildRightPanel();
+    QWidget *buildBottomPanel();
+    void buildStatusBar();
+    void fillDrives();
+    void showFolderInTree(const QString &path);
+    void refreshFileListBox();
+
+    std::shared_ptr<UserDialogs> m_dialogs;
+    SecondaryWindows m_windows;
+};

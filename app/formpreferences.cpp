@@ -1,0 +1,10 @@
+#include "formpreferences.h"
+
+FormPreferences::FormPreferences(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormPreferences"));
+    setWindowTitle(QStringLiteral("Préferences"));
+    setAccessibleName(windowTitle());
+    resize(696, 480);
+}

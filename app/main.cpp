@@ -1,0 +1,47 @@
+#include "commands/formrenall.h"
+#include "commands/formrenone.h"
+#include "formaide.h"
+#include "formorvalis.h"
+#include "formpreferences.h"
+#include "formwallpaper.h"
+#include "fsearchimg.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvalis"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvalis"));
+
+    // Qt's own dialogs (folder chooser, buttons) in French, like the rest of the program.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrench);
+
+    // Outside a desktop session no icon theme is set; use the one installed with the program.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+
+    // The windows in their start order; all live until the end, only the main window's
+    // closing ends the program.
+    FormOrvalis formOrvalis;
+    FormRenAll formRenAll(&formOrvalis);
+    FormAide formAide(&formOrvalis);
+    FormRenOne formRenOne(&formOrvalis);
+    FormWallpaper formWallpaper;
+    FormPreferences formPreferences;
+    FSearchImg fSearchImg;
+    for (QWidget *w : {static_cast<QWidget *>(&formWallpaper), static_cast<QWidget *>(&formPreferences),
+                       static_cast<QWidget *>(&fSearchImg)})
+        w->setAttribute(Qt::WA_QuitOnClose, false);
+    formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
+
+    formOrvalis.show();
+    return app.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message boxes and folder dialogs that the windows show. Tests replace it to read the
+// messages and give the answers. Window thread only.
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs() = default;
+
+    // A plain message with one OK button.
+    virtual void showMessage(QWidget *parent, const QString &text);
+    // A question with Yes and No; true for Yes.
+    virtual bool confirm(QWidget *parent, const QString &text);
+    // A folder chooser that may create folders; empty when cancelled.
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+// The pixels of one thumbnail. core never looks inside: the window layer derives from it
+// (it holds a QImage there), core only owns and moves the handles.
+class Thumbnail
+{
+public:
+    virtual ~Thumbnail() = default;
+};
+
+using ThumbHandle = std::unique_ptr<Thumbnail>;

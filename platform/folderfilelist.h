@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The picture files of one folder: regular files whose names match a mask,
+// sorted without regard to case. Reading is synchronous; use from one thread.
+class FolderFileList
+{
+public:
+    static QString defaultMask();
+
+    FolderFileList();
+
+    // Patterns separated by ';', matched without regard to case; re-reads the folder.
+    void setMask(const QString &mask);
+    QString mask() const;
+
+    // Points at a folder and re-reads it. An empty path gives an empty list.
+    void setDirectory(const QString &path);
+    QString directory() const;
+
+    // Re-reads the folder, whose content may have changed on disk.
+    void update();
+
+    const QStringList &names() const;
+    int count() const;
+    QString at(int i) const;
+    // Case-insensitive exact match; -1 when absent.
+    int IndexOf(const QString &name) const;
+    std::vector<std::u16string> namesU16() const;
+
+private:
+    bool matchesMask(const QString &name) const;
+
+    QString m_mask;
+    QList<QRegularExpression> m_patterns;
+    QString m_directory;
+    QStringList m_names;
+};

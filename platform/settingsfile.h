@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The settings file: three lines of UTF-8 text.
+//   line 1: "[Orvalis]" exactly (case matters)
+//   line 2: the last shown folder, possibly empty
+//   line 3: the last move destination, possibly empty
+// Later lines are ignored on reading and never written.
+
+inline constexpr char SettingsFileName[] = "Orvalis.ini";
+
+struct SettingsReadResult
+{
+    enum class Status { Missing, Ok, Incorrect, ReadError };
+    Status status = Status::Missing;
+    QString currentFolder; // line 2 when Ok, else empty
+    QString moveFolder;    // line 3 when Ok, else empty
+    QString errorText;     // system reason for ReadError
+};
+
+// Accepts CR LF or LF line ends and a leading UTF-8 byte-order mark.
+// An empty file is Ok with both folders empty.
+SettingsReadResult readSettingsFile(const QString &path);
+
+struct SettingsWriteResult
+{
+    bool ok = false;
+    QString errorText; // system reason when !ok
+};
+
+// Creates or replaces the file whole or not at all; lines end with CR LF.
+SettingsWriteResult writeSettingsFile(const QString &path, const QString &currentFolder,
+                                      const QString &moveFolder);

@@ -1,0 +1,514 @@
+#include "folderfilelist.h"
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using Status = SettingsReadResult::Status;
+Q_DECLARE_METATYPE(SettingsReadResult::Status)
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool makeFiles(const QString &dir, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!writeBytes(dir + u'/' + name, "x"))
+            return false;
+    }
+    return true;
+}
+
+QString statusName(Status status)
+{
+    switch (status) {
+    case Status::Missing: return QStringLiteral("Missing");
+    case Status::Ok: return QStringLiteral("Ok");
+    case Status::Incorrect: return QStringLiteral("Incorrect");
+    case Status::ReadError: return QStringLiteral("ReadError");
+    }
+    return QStringLiteral("?");
+}
+
+// Binds a Unix socket at `path`; returns the descriptor, or -1.
+int bindSocket(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (size_t(native.size()) >= sizeof(addr.sun_path))
+        return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+class FilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void mask_data();
+    void mask();
+    void nonRegularEntriesExcluded();
+    void sortOrder_data();
+    void sortOrder();
+    void indexOf_data();
+    void indexOf();
+    void updateRereads();
+    void unusableFolder_data();
+    void unusableFolder();
+
+    void settingsWrite_data();
+    void settingsWrite();
+    void settingsRead_data();
+    void settingsRead();
+    void settingsExtraLinesNotWrittenBack();
+    void settingsMissing();
+    void settingsReadError();
+    void settingsWriteFailure_data();
+    void settingsWriteFailure();
+};
+
+void FilesTest::defaults()
+{
+    QCOMPARE(FolderFileList::defaultMask(), QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png"));
+    FolderFileList list;
+    QCOMPARE(list.mask(), FolderFileList::defaultMask());
+    QVERIFY(list.directory().isEmpty());
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(QString::fromUtf8(SettingsFileName), QStringLiteral("Orvalis.ini"));
+}
+
+void FilesTest::mask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("default mask, mixed case and near-misses")
+        << FolderFileList::defaultMask()
+        << QStringList{u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s, u"f.pNg"_s,
+                       u".hidden.jpg"_s, u"Été.jpg"_s, u"c.jpg.txt"_s, u"x.jpgx"_s,
+                       u"y.jpe"_s, u"g.tif"_s, u"jpg"_s, u"png.txt"_s, u".jpgrc"_s}
+        << QStringList{u".hidden.jpg"_s, u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s,
+                       u"f.pNg"_s, u"Été.jpg"_s};
+    QTest::newRow("single pattern")
+        << u"*.png"_s
+        << QStringList{u"a.png"_s, u"b.PNG"_s, u"c.jpg"_s}
+        << QStringList{u"a.png"_s, u"b.PNG"_s};
+    QTest::newRow("question mark")
+        << u"img?.jpg"_s
+        << QStringList{u"img1.jpg"_s, u"IMG2.JPG"_s, u"img12.jpg"_s, u"img.jpg"_s}
+        << QStringList{u"img1.jpg"_s, u"IMG2.JPG"_s};
+    QTest::newRow("blanks and empty parts")
+        << u" *.gif ; ;*.bmp;"_s
+        << QStringList{u"a.gif"_s, u"b.BMP"_s, u"c.jpg"_s}
+        << QStringList{u"a.gif"_s, u"b.BMP"_s};
+    QTest::newRow("star takes every file")
+        << u"*"_s
+        << QStringList{u"noext"_s, u"a.txt"_s}
+        << QStringList{u"a.txt"_s, u"noext"_s};
+    QTest::newRow("empty mask takes nothing")
+        << QString()
+        << QStringList{u"a.jpg"_s}
+        << QStringList();
+}
+
+void FilesTest::mask()
+{
+    QFETCH(QString, mask);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeFiles(dir.path(), files));
+
+    FolderFileList list;
+    list.setMask(mask);
+    QCOMPARE(list.mask(), mask);
+    list.setDirectory(dir.path());
+    QCOMPARE(list.directory(), dir.path());
+    QCOMPARE(list.names(), expected);
+    QCOMPARE(list.count(), expected.size());
+
+    // Setting the mask after the folder re-reads it too.
+    FolderFileList late;
+    late.setDirectory(dir.path());
+    late.setMask(mask);
+    QCOMPARE(late.names(), expected);
+
+    const std::vector<std::u16string> u16 = list.namesU16();
+    QCOMPARE(qsizetype(u16.size()), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(QString::fromStdU16String(u16[size_t(i)]), expected.at(i));
+}
+
+void FilesTest::nonRegularEntriesExcluded()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = dir.path() + u'/';
+    QVERIFY(makeFiles(dir.path(), {u"real.jpg"_s}));
+    QVERIFY(QDir(dir.path()).mkdir(u"dir.jpg"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(base + u"pipe.jpg"_s).constData(), 0600), 0);
+    const int socketFd = bindSocket(base + u"sock.png"_s);
+    QVERIFY(socketFd >= 0);
+    const auto closeSocket = qScopeGuard([socketFd] { ::close(socketFd); });
+    QVERIFY(QFile::link(base + u"real.jpg"_s, base + u"link.jpg"_s));
+    QVERIFY(QFile::link(base + u"dir.jpg"_s, base + u"dirlink.png"_s));
+    QVERIFY(QFile::link(base + u"nowhere.jpg"_s, base + u"broken.gif"_s));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    QCOMPARE(list.names(), (QStringList{u"link.jpg"_s, u"real.jpg"_s}));
+}
+
+void FilesTest::sortOrder_data()
+{
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("case ignored")
+        << QStringList{u"A.jpg"_s, u"a2.gif"_s, u"b.jpg"_s, u"c.PNG"_s};
+    QTest::newRow("names equal but for case")
+        << QStringList{u"A.jpg"_s, u"a.jpg"_s, u"B.jpg"_s, u"b.JPG"_s, u"c.jpg"_s};
+    QTest::newRow("digits and dots")
+        << QStringList{u"1.jpg"_s, u"10.jpg"_s, u"9.jpg"_s, u"x.jpg"_s, u"X.jpg.png"_s,
+                       u"x1.jpg"_s};
+}
+
+void FilesTest::sortOrder()
+{
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Created in reverse so that creation order cannot pass for sorting.
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    QVERIFY(makeFiles(dir.path(), reversed));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    QCOMPARE(list.names(), expected);
+}
+
+void FilesTest::indexOf_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected"); // empty when absent
+
+    QTest::newRow("exact") << u"Photo.JPG"_s << u"Photo.JPG"_s;
+    QTest::newRow("lower case") << u"photo.jpg"_s << u"Photo.JPG"_s;
+    QTest::newRow("accents, other case") << u"ÉTÉ.JPG"_s << u"été.jpg"_s;
+    QTest::newRow("first name") << u"A.PNG"_s << u"a.png"_s;
+    QTest::newRow("prefix only") << u"Photo.JP"_s << QString();
+    QTest::newRow("longer") << u"Photo.JPGG"_s << QString();
+    QTest::newRow("accent dropped") << u"ete.jpg"_s << QString();
+    QTest::newRow("with folder") << u"sub/Photo.JPG"_s << QString();
+    QTest::newRow("not a picture") << u"notes.txt"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void FilesTest::indexOf()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeFiles(dir.path(), {u"Photo.JPG"_s, u"été.jpg"_s, u"a.png"_s, u"notes.txt"_s}));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    const int index = list.IndexOf(query);
+    if (expected.isEmpty()) {
+        QCOMPARE(index, -1);
+    } else {
+        QVERIFY(index >= 0);
+        QCOMPARE(list.at(index), expected);
+    }
+}
+
+void FilesTest::updateRereads()
+{
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    QVERIFY(dir.isValid() && other.isValid());
+    const QString base = dir.path() + u'/';
+    QVERIFY(makeFiles(dir.path(), {u"a.jpg"_s, u"b.jpg"_s}));
+    QVERIFY(makeFiles(other.path(), {u"z.gif"_s}));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+
+    QVERIFY(makeFiles(dir.path(), {u"c.PNG"_s}));
+    QVERIFY(QFile::remove(base + u"a.jpg"_s));
+    QVERIFY(QFile::rename(base + u"b.jpg"_s, base + u"B.JPEG"_s));
+    // The list is a snapshot until asked to re-read.
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+    list.update();
+    QCOMPARE(list.names(), (QStringList{u"B.JPEG"_s, u"c.PNG"_s}));
+    QCOMPARE(list.IndexOf(u"a.jpg"_s), -1);
+
+    QVERIFY(makeFiles(dir.path(), {u"d.png"_s}));
+    list.setMask(u"*.png"_s);
+    QCOMPARE(list.names(), (QStringList{u"c.PNG"_s, u"d.png"_s}));
+
+    list.setMask(FolderFileList::defaultMask());
+    list.setDirectory(other.path());
+    QCOMPARE(list.names(), QStringList{u"z.gif"_s});
+}
+
+void FilesTest::unusableFolder_data()
+{
+    QTest::addColumn<QString>("relativePath"); // under the fixture; "<empty>" for an empty path
+
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("regular file") << u"pictures/a.jpg"_s;
+    QTest::newRow("folder removed") << u"gone"_s;
+    QTest::newRow("empty path") << u"<empty>"_s;
+}
+
+void FilesTest::unusableFolder()
+{
+    QFETCH(QString, relativePath);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pictures = dir.filePath(u"pictures"_s);
+    QVERIFY(QDir().mkpath(pictures));
+    QVERIFY(makeFiles(pictures, {u"a.jpg"_s, u"b.png"_s}));
+
+    // An empty path must not fall back to the working folder, which holds pictures here.
+    const QString savedCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(pictures));
+    const auto restore = qScopeGuard([savedCurrent] { QDir::setCurrent(savedCurrent); });
+
+    FolderFileList list;
+    QString path;
+    if (relativePath == u"gone") {
+        path = dir.filePath(relativePath);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(makeFiles(path, {u"c.jpg"_s}));
+        list.setDirectory(path);
+        QCOMPARE(list.count(), 1);
+        QVERIFY(QDir(path).removeRecursively());
+        list.update();
+    } else {
+        list.setDirectory(pictures);
+        QCOMPARE(list.count(), 2);
+        path = relativePath == u"<empty>" ? QString() : dir.filePath(relativePath);
+        list.setDirectory(path);
+    }
+
+    QCOMPARE(list.directory(), path);
+    QCOMPARE(list.count(), 0);
+    QVERIFY(list.names().isEmpty());
+    QVERIFY(list.namesU16().empty());
+    QVERIFY(list.at(0).isEmpty());
+    QCOMPARE(list.IndexOf(u"a.jpg"_s), -1);
+}
+
+void FilesTest::settingsWrite_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("accents")
+        << u"/home/zoé/Été 2023"_s << u"/mnt/Données"_s
+        << QByteArray("[Orvalis]\r\n/home/zo\xC3\xA9/\xC3\x89t\xC3\xA9 2023\r\n/mnt/Donn\xC3\xA9" "es\r\n");
+    QTest::newRow("both empty") << QString() << QString() << QByteArray("[Orvalis]\r\n\r\n\r\n");
+    QTest::newRow("move only") << QString() << u"/b"_s << QByteArray("[Orvalis]\r\n\r\n/b\r\n");
+    QTest::newRow("blanks and semicolons kept")
+        << u" /a b;c "_s << u"/d"_s << QByteArray("[Orvalis]\r\n /a b;c \r\n/d\r\n");
+    QTest::newRow("outside the basic plane")
+        << u"/tmp/\U0001F4F7"_s << u"/x"_s
+        << QByteArray("[Orvalis]\r\n/tmp/\xF0\x9F\x93\xB7\r\n/x\r\n");
+}
+
+void FilesTest::settingsWrite()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, move);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
+    // Replacing a longer file must not leave its tail behind.
+    QVERIFY(writeBytes(path, QByteArray("[Orvalis]\r\n").repeated(20)));
+
+    const SettingsWriteResult written = writeSettingsFile(path, current, move);
+    QVERIFY2(written.ok, qPrintable(written.errorText));
+    QCOMPARE(readBytes(path), bytes);
+
+    const SettingsReadResult read = readSettingsFile(path);
+    QCOMPARE(statusName(read.status), statusName(Status::Ok));
+    QCOMPARE(read.currentFolder, current);
+    QCOMPARE(read.moveFolder, move);
+    QVERIFY(read.errorText.isEmpty());
+}
+
+void FilesTest::settingsRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("move");
+
+    QTest::newRow("CR LF") << QByteArray("[Orvalis]\r\n/a\r\n/b\r\n") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("LF only") << QByteArray("[Orvalis]\n/a\n/b\n") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("mixed line ends") << QByteArray("[Orvalis]\n/a\r\n/b\n") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("no final line end") << QByteArray("[Orvalis]\r\n/a\r\n/b") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[Orvalis]\r\n/a\r\n/b\r\n") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("accents")
+        << QByteArray("[Orvalis]\n/home/zo\xC3\xA9/\xC3\x89t\xC3\xA9\n\n") << Status::Ok
+        << u"/home/zoé/Été"_s << QString();
+    QTest::newRow("blanks kept") << QByteArray("[Orvalis]\n /a b \n\t\n") << Status::Ok << u" /a b "_s << u"\t"_s;
+    QTest::newRow("five lines")
+        << QByteArray("[Orvalis]\r\n/a\r\n/b\r\n/c\r\n/d\r\n") << Status::Ok << u"/a"_s << u"/b"_s;
+    QTest::newRow("two lines") << QByteArray("[Orvalis]\n/a\n") << Status::Ok << u"/a"_s << QString();
+    QTest::newRow("one line") << QByteArray("[Orvalis]\r\n") << Status::Ok << QString() << QString();
+    QTest::newRow("one line, no line end") << QByteArray("[Orvalis]") << Status::Ok << QString() << QString();
+    QTest::newRow("empty file") << QByteArray() << Status::Ok << QString() << QString();
+    QTest::newRow("lower-case header")
+        << QByteArray("[orvalis]\r\n/a\r\n/b\r\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("other header") << QByteArray("[Other]\n/a\n/b\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("header with trailing blank")
+        << QByteArray("[Orvalis] \r\n/a\r\n/b\r\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("empty first line")
+        << QByteArray("\r\n[Orvalis]\r\n/a\r\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("only a line end") << QByteArray("\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("byte-order mark twice")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Orvalis]\n/a\n/b\n") << Status::Incorrect << QString() << QString();
+}
+
+void FilesTest::settingsRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Status, status);
+    QFETCH(QString, current);
+    QFETCH(QString, move);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
+    QVERIFY(writeBytes(path, bytes));
+
+    const SettingsReadResult read = readSettingsFile(path);
+    QCOMPARE(statusName(read.status), statusName(status));
+    QCOMPARE(read.currentFolder, current);
+    QCOMPARE(read.moveFolder, move);
+    QVERIFY(read.errorText.isEmpty());
+}
+
+void FilesTest::settingsExtraLinesNotWrittenBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
+    QVERIFY(writeBytes(path, "[Orvalis]\n/a\n/b\n/c\n/d\n"));
+
+    const SettingsReadResult read = readSettingsFile(path);
+    QCOMPARE(statusName(read.status), statusName(Status::Ok));
+    QVERIFY(writeSettingsFile(path, read.currentFolder, read.moveFolder).ok);
+    QCOMPARE(readBytes(path), QByteArray("[Orvalis]\r\n/a\r\n/b\r\n"));
+}
+
+void FilesTest::settingsMissing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = dir.path() + u'/';
+    QVERIFY(QFile::link(base + u"nowhere"_s, base + u"dangling.ini"_s));
+
+    for (const QString &name : {QString::fromUtf8(SettingsFileName), u"dangling.ini"_s}) {
+        const SettingsReadResult read = readSettingsFile(base + name);
+        QCOMPARE(statusName(read.status), statusName(Status::Missing));
+        QVERIFY(read.currentFolder.isEmpty());
+        QVERIFY(read.moveFolder.isEmpty());
+    }
+}
+
+void FilesTest::settingsReadError()
+{
+    // Tests run as root, so permissions cannot make a file unreadable; a directory can.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
+    QVERIFY(QDir().mkdir(path));
+
+    const SettingsReadResult read = readSettingsFile(path);
+    QCOMPARE(statusName(read.status), statusName(Status::ReadError));
+    QVERIFY(!read.errorText.isEmpty());
+    QVERIFY(read.currentFolder.isEmpty());
+    QVERIFY(read.moveFolder.isEmpty());
+}
+
+void FilesTest::settingsWriteFailure_data()
+{
+    QTest::addColumn<QString>("relativePath");
+
+    QTest::newRow("parent is a file") << u"file/Orvalis.ini"_s;
+    QTest::newRow("parent missing") << u"missing/Orvalis.ini"_s;
+    QTest::newRow("path is a folder") << u"folder"_s;
+}
+
+void FilesTest::settingsWriteFailure()
+{
+    QFETCH(QString, relativePath);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(u"file"_s), "x"));
+    QVERIFY(QDir().mkdir(dir.filePath(u"folder"_s)));
+    const QString path = dir.filePath(relativePath);
+
+    const SettingsWriteResult written = writeSettingsFile(path, u"/a"_s, u"/b"_s);
+    QVERIFY(!written.ok);
+    QVERIFY(!written.errorText.isEmpty());
+    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(readBytes(dir.filePath(u"file"_s)), QByteArray("x"));
+    // Nothing half-written is left next to the target either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{u"file"_s, u"folder"_s}));
+}
+
+QTEST_GUILESS_MAIN(FilesTest)
+#include "files_test.moc"
