@@ -334,6 +334,11 @@ QWidget *FormOrvalis::buildLeftPanel()
     connect(DirectoryListBox1, &QTreeView::activated, this,
             [this](const QModelIndex &index) { openFolder(FolderModel->filePath(index)); });
     connect(DriveComboBox1, &QComboBox::activated, this, &FormOrvalis::DriveComboBox1Change);
+    // The tree fills in the background: keep the current folder in sight as it grows.
+    connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (DirectoryListBox1->currentIndex().isValid())
+            DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 
     PageControl1 = new QTabWidget(Splitter2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "userdialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// Records the messages and questions a window shows and answers the questions from a queue
+// (Yes when the queue is empty).
+class RecordingDialogs : public UserDialogs
+{
+public:
+    QStringList messages;
+    QStringList questions;
+    QQueue<bool> answers;
+    QString folderAnswer;
+
+    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? true : answers.dequeue();
+    }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return folderAnswer; }
+};
