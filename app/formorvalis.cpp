@@ -2,7 +2,12 @@
 
 #include "commands/formrenall.h"
 #include "naming.h"
+#include "pictureregistry.h"
+#include "pictureview.h"
+#include "qtthumbnail.h"
+#include "thumbrender.h"
 #include "settingsfile.h"
+#include "sheetpainter.h"
 #include "sheetwidget.h"
 #include "userdialogs.h"
 
@@ -19,7 +24,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -94,7 +102,9 @@ QString FormOrvalis::caption()
 FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
+    , m_builder(new ThumbnailBuilder(0, this))
 {
+    connect(m_builder, &ThumbnailBuilder::resultReady, this, &FormOrvalis::onThumbResult);
     setObjectName(QStringLiteral("FormOrvalis"));
     setWindowTitle(caption());
     setAccessibleName(caption());
@@ -110,6 +120,7 @@ FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
 FormOrvalis::~FormOrvalis()
 {
     // FormDestroy
+    stopBuild();
     ClearThumbs();
 }
 
@@ -153,6 +164,11 @@ void FormOrvalis::buildActions()
     actArreter = make(QStringLiteral("Arreter affichage"));
     actQuitterApplication = make(QStringLiteral("Quitter l'Application"));
 
+    actArreter->setShortcut(QKeySequence(Qt::Key_Escape));
+    actArreter->setShortcutContext(Qt::WindowShortcut);
+    addAction(actArreter);
+    connect(actArreter, &QAction::triggered, this, &FormOrvalis::Arreteraffichage1Click);
+    connect(actMasquerNom, &QAction::triggered, this, &FormOrvalis::AffichageNomimage1Click);
     connect(actRecherche, &QAction::triggered, this, &FormOrvalis::BitBtnFindClick);
     connect(actAide, &QAction::triggered, this, &FormOrvalis::BitBtnAideClick);
     connect(actParcourir, &QAction::triggered, this, &FormOrvalis::ParcourirnouveauDossier1Click);
@@ -278,6 +294,8 @@ void FormOrvalis::buildCentralArea()
     PaintBox1 = new SheetWidget(sheetHolder);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setAccessibleName(QStringLiteral("Vignettes"));
+    PaintBox1->setFont(sheetFont());
+    PaintBox1->onPaint = [this](QPainter &painter, const QRect &exposed) { PaintBox1Paint(painter, exposed); };
     PaintBox1->hide();
     Image1 = new QLabel(sheetHolder);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -285,6 +303,13 @@ void FormOrvalis::buildCentralArea()
     Image1->hide();
     ScrollBox1->setWidget(sheetHolder);
     ScrollBox1->viewport()->installEventFilter(this);
+    // The enlarged view of the preview covers the visible part of the sheet.
+    PaintBox2 = new PictureView(ScrollBox1->viewport());
+    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
+    PaintBox2->setAccessibleName(QStringLiteral("Image agrandie"));
+    PaintBox2->setCursor(Qt::PointingHandCursor);
+    PaintBox2->hide();
+    connect(PaintBox2, &PictureView::clicked, this, &FormOrvalis::PaintBox2Click);
     mainLayout->addWidget(ScrollBox1, 1);
     mainLayout->addWidget(buildRightPanel());
     Splitter1->addWidget(panelMain);
@@ -343,11 +368,11 @@ QWidget *FormOrvalis::buildLeftPanel()
     PageControl1 = new QTabWidget(Splitter2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setAccessibleName(QStringLiteral("Pages"));
-    ImageVue = new QLabel;
+    ImageVue = new PictureView;
     ImageVue->setObjectName(QStringLiteral("ImageVue"));
     ImageVue->setAccessibleName(QStringLiteral("Vue"));
-    ImageVue->setAlignment(Qt::AlignCenter);
-    ImageVue->setMinimumSize(1, 1);
+    ImageVue->setCursor(Qt::PointingHandCursor);
+    connect(ImageVue, &PictureView::clicked, this, &FormOrvalis::ImageVueClick);
     InfoMemo = new QPlainTextEdit;
     InfoMemo->setAccessibleName(QStringLiteral("Info"));
     NotesMemo = new QPlainTextEdit;
@@ -394,6 +419,7 @@ QWidget *FormOrvalis::buildRightPanel()
     ComboBox1->setAccessibleName(sizeLabel->text());
     ComboBox1->addItems({QStringLiteral("  64x64"), QStringLiteral("  80x80"), QStringLiteral("  96x96")});
     sizeLabel->setBuddy(ComboBox1);
+    connect(ComboBox1, &QComboBox::activated, this, &FormOrvalis::ComboBox1Change);
 
     layout->addWidget(speed);
     layout->addWidget(TrackBar1);
@@ -576,7 +602,10 @@ void FormOrvalis::EndBusy()
 
 void FormOrvalis::ClearThumbs()
 {
+    // No build result may land in an emptied list.
+    stopBuild();
     Sheet.ClearThumbs();
+    m_cellPaints.clear();
 }
 
 void FormOrvalis::LayoutSheet()
@@ -586,6 +615,8 @@ void FormOrvalis::LayoutSheet()
     PaintBox1->setFixedSize(size.width, size.height);
     ScrollBox1->widget()->setFixedSize(size.width, size.height);
     ScrollBox1->verticalScrollBar()->setValue(0);
+    PaintBox2->setGeometry(viewport->rect());
+    m_cellPaints.clear();
     PaintBox1->update();
 }
 
@@ -684,6 +715,9 @@ void FormOrvalis::ShellTreeView1DblClick()
     CurrentFolder = QDir::currentPath();
     if (CurrentFolder.isEmpty())
         return;
+    // A running load stops before the new folder's names replace the old ones.
+    if (m_build == BuildKind::Load)
+        stopBuild();
     PendingMoves = false;
     PaintBox1->show();
     PaintBox1->update();
@@ -701,16 +735,341 @@ void FormOrvalis::LoadFolder()
     if (BusyFlag)
         return;
     PendingMoves = false;
-    ClearThumbs();
     if (FileList.count() == 0) {
+        ClearThumbs();
         LayoutSheet();
         return;
     }
+    ClearThumbs();
     MoveSource = MoveTarget = -1;
     for (const QString &name : FileList.names())
         Sheet.AppendName(name.toStdU16String());
     RefreshLayout();
-    ProposeBaseName();
+    BeginBusy();
+    CancelFlag = false;
+    PBarBuiltThumbs->setMaximum(Sheet.count());
+    PBarBuiltThumbs->setValue(0);
+    startBuild(BuildKind::Load);
+}
+
+QStringList FormOrvalis::sheetPaths() const
+{
+    QStringList paths;
+    paths.reserve(Sheet.count());
+    const QDir folder = QDir::current();
+    for (const ThumbItem &item : Sheet.thumbList)
+        paths << folder.filePath(QString::fromStdU16String(item.name));
+    return paths;
+}
+
+void FormOrvalis::startBuild(BuildKind kind)
+{
+    m_build = kind;
+    m_buildNext = 0;
+    m_heldResults.clear();
+    m_buildGeneration = m_builder->start(sheetPaths(), Sheet.geometry.ThumbSize);
+}
+
+void FormOrvalis::onThumbResult(const ThumbResult &result)
+{
+    if (m_build == BuildKind::None || result.generation != m_buildGeneration)
+        return;
+    // A message box of an earlier result runs its own event loop: keep the order.
+    if (m_applying) {
+        m_heldResults << result;
+        return;
+    }
+    m_applying = true;
+    applyThumbResult(result);
+    while (!m_heldResults.isEmpty() && m_build != BuildKind::None)
+        applyThumbResult(m_heldResults.takeFirst());
+    m_applying = false;
+}
+
+void FormOrvalis::applyThumbResult(const ThumbResult &result)
+{
+    if (m_build == BuildKind::None || result.generation != m_buildGeneration || result.index != m_buildNext
+        || result.index >= Sheet.count())
+        return;
+    const int i = result.index;
+    ++m_buildNext;
+    const QString name = QString::fromStdU16String(Sheet.thumbList[std::size_t(i)].name);
+    const bool built = result.outcome == ThumbResult::Outcome::Built;
+    if (built)
+        Sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
+
+    if (m_build == BuildKind::Load) {
+        const char16_t separator = char16_t(QLocale().decimalPoint().at(0).unicode());
+        Sheet.thumbInfo.push_back(built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight, separator)
+                                        : InfoLine{});
+        if (result.outcome == ThumbResult::Outcome::BitmapUnreadable)
+            m_dialogs->showMessage(this, QStringLiteral("Erreur lecture fichier ") + name);
+        if (result.outcome == ThumbResult::Outcome::CannotOpen)
+            m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + result.errorText);
+        else if (!built)
+            m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name);
+        if (m_build == BuildKind::None) // the message's event loop may have ended the load
+            return;
+        PaintCell(i, true);
+        setWindowTitle(QString::number(i + 1) + QStringLiteral(" images trouvées"));
+        PBarBuiltThumbs->setValue(i);
+        if (CancelFlag)
+            cancelRemainingLoad();
+        else if (m_buildNext == Sheet.count())
+            finishBuild();
+        return;
+    }
+
+    // Size rebuild: the first failure ends it.
+    PBarBuiltThumbs->setValue(i);
+    if (!built) {
+        m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name);
+        if (m_build == BuildKind::None)
+            return;
+        m_builder->cancel();
+        finishBuild();
+        return;
+    }
+    PaintCell(i, false);
+    if (m_buildNext == Sheet.count())
+        finishBuild();
+}
+
+void FormOrvalis::cancelRemainingLoad()
+{
+    // The rest of the pictures stay without thumbnail; the progress bar still runs out.
+    m_builder->cancel();
+    while (m_buildNext < Sheet.count()) {
+        Sheet.thumbInfo.push_back(InfoLine{});
+        PBarBuiltThumbs->setValue(m_buildNext);
+        ++m_buildNext;
+    }
+    finishBuild();
+}
+
+void FormOrvalis::finishBuild()
+{
+    const BuildKind kind = m_build;
+    m_build = BuildKind::None;
+    m_heldResults.clear();
+    PBarBuiltThumbs->setValue(0);
+    if (kind == BuildKind::Load)
+        StatusPanel0->clear();
+    EndBusy();
+    if (kind == BuildKind::Load)
+        ProposeBaseName();
+}
+
+void FormOrvalis::stopBuild()
+{
+    if (m_build == BuildKind::None)
+        return;
+    m_builder->cancel();
+    const BuildKind kind = m_build;
+    m_build = BuildKind::None;
+    m_heldResults.clear();
+    // Keep the information list parallel to the names for what was not reached.
+    if (kind == BuildKind::Load)
+        while (int(Sheet.thumbInfo.size()) < Sheet.count())
+            Sheet.thumbInfo.push_back(InfoLine{});
+    PBarBuiltThumbs->setValue(0);
+    EndBusy();
+}
+
+void FormOrvalis::Arreteraffichage1Click()
+{
+    if (CancelFlag)
+        return;
+    CancelFlag = true;
+    if (m_build == BuildKind::Load && !m_applying)
+        cancelRemainingLoad();
+}
+
+void FormOrvalis::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        Arreteraffichage1Click();
+}
+
+void FormOrvalis::AffichageNomimage1Click()
+{
+    ComboBox1Change();
+}
+
+void FormOrvalis::ComboBox1Change()
+{
+    if (BusyFlag)
+        return;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    const int index = ComboBox1->currentIndex();
+    const int size = index >= 0 && index < 3 ? CellSizes[index] : 80;
+    const int columns = Sheet.geometry.ColumnCount;
+    Sheet.geometry = CellGeometryFor(size, checknom->isChecked());
+    Sheet.geometry.ColumnCount = columns;
+    BeginBusy();
+    MoveSource = -1;
+    PBarBuiltThumbs->setMaximum(Sheet.count());
+    PBarBuiltThumbs->setValue(0);
+    for (ThumbItem &item : Sheet.thumbList)
+        item.thumbnail.reset();
+    LayoutSheet();
+    if (Sheet.count() == 0) {
+        PBarBuiltThumbs->setValue(0);
+        EndBusy();
+        return;
+    }
+    startBuild(BuildKind::Rebuild);
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+QRect FormOrvalis::cellRect(int index) const
+{
+    const Point o = Sheet.CellOrigin(index);
+    return QRect(o.x, o.y, Sheet.geometry.CellWidth, Sheet.geometry.CellHeight);
+}
+
+void FormOrvalis::PaintCell(int index, bool highlighting)
+{
+    if (!Sheet.IsValidItem(index))
+        return;
+    m_cellPaints.insert(index, highlighting);
+    // Names may run one line into the row below.
+    PaintBox1->update(cellRect(index).adjusted(0, 0, 0, checknom->isChecked() ? 12 : 0));
+}
+
+void FormOrvalis::PaintBox1Paint(QPainter &painter, const QRect &exposed)
+{
+    if (BuildingFlag)
+        return;
+    const CellGeometry &g = Sheet.geometry;
+    const int columns = std::max(1, g.ColumnCount);
+    // Only the rows that meet the exposed area, and the row above for its names.
+    const int firstRow = std::max(0, exposed.top() / g.CellHeight - 1);
+    const int lastRow = exposed.bottom() / g.CellHeight;
+    const int first = firstRow * columns;
+    const int last = std::min(Sheet.count() - 1, (lastRow + 1) * columns - 1);
+    painter.setFont(PaintBox1->font());
+    for (int i = first; i <= last; ++i) {
+        if (!Sheet.IsValidItem(i))
+            continue;
+        const bool highlighting = m_cellPaints.value(i, true);
+        const ThumbItem &item = Sheet.thumbList[std::size_t(i)];
+        CellPaint cell;
+        cell.geometry = &g;
+        cell.origin = Sheet.CellOrigin(i);
+        cell.thumbnail = thumbImage(item.thumbnail);
+        cell.highlighted = highlighting && Sheet.IsSelected(i);
+        cell.withName = checknom->isChecked();
+        cell.name = QString::fromStdU16String(item.name);
+        ::PaintCell(painter, cell);
+    }
+    // What was asked for has now been drawn; later repaints highlight again.
+    for (auto it = m_cellPaints.begin(); it != m_cellPaints.end();)
+        it = exposed.contains(cellRect(it.key())) ? m_cellPaints.erase(it) : std::next(it);
+
+    if (ZoomShown && !m_zoomImage.isNull()) {
+        painter.drawImage(m_zoomRect.topLeft(), m_zoomImage);
+        const QRect r = m_zoomRect;
+        DrawFrame(painter, r.left(), r.top(), r.right(), r.bottom(), 2);
+        DrawFrame(painter, r.left() + 2, r.top() + 2, r.right() - 2, r.bottom() - 2, 2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Preview and enlarged views
+
+bool FormOrvalis::ShowInPreview(int index)
+{
+    if (index < 0 || index >= Sheet.count())
+        return false;
+    const QString name = QString::fromStdU16String(Sheet.thumbList[std::size_t(index)].name);
+    StatusPanel0->setText(name);
+    PageControl1->setCurrentIndex(0);
+    const DecodedPicture picture =
+        PictureRegistry::instance().read({QDir::current().filePath(name), ImageVue->size() * ImageVue->devicePixelRatio()});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        QString text = QStringLiteral("Impossible d'afficher l'image ") + name;
+        if (!picture.errorText.isEmpty())
+            text += QStringLiteral(" : ") + picture.errorText;
+        m_dialogs->showMessage(this, text);
+        return false;
+    }
+    ImageVue->setFittedPicture(picture.image);
+    CurrentPicture = name;
+    return true;
+}
+
+void FormOrvalis::ImageVueClick()
+{
+    if (CurrentPicture.isEmpty() || !QFileInfo::exists(CurrentPicture))
+        return;
+    const QString ext = QString::fromStdU16String(ExtractFileExt(CurrentPicture.toStdU16String())).toUpper();
+    if (ext != QLatin1String(".BMP") && ext != QLatin1String(".JPG") && ext != QLatin1String(".JPEG"))
+        return;
+    const int W = ScrollBox1->width() - 24;
+    const int H = ScrollBox1->height() - 4;
+    const DecodedPicture picture = PictureRegistry::instance().read({QDir::current().filePath(CurrentPicture), QSize(W, H)});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        m_dialogs->showMessage(this, QStringLiteral("Erreur lecture fichier ") + CurrentPicture);
+        return;
+    }
+    const Rect r = FitRect(picture.fullWidth, picture.fullHeight, W, H, false);
+    PaintBox2->setGeometry(ScrollBox1->viewport()->rect());
+    PaintBox2->setPicture(picture.image, QRect(r.left, r.top, r.width(), r.height()));
+    PaintBox2->show();
+    PaintBox2->raise();
+}
+
+void FormOrvalis::PaintBox2Click()
+{
+    PaintBox2->hide();
+}
+
+bool FormOrvalis::RenderPicture(const QString &name)
+{
+    const int W = ScrollBox1->width();
+    const int H = ScrollBox1->height();
+    const int p = ScrollBox1->verticalScrollBar()->value();
+    const bool fit = CheckBox1->isChecked();
+    const QString path = QDir::current().filePath(name);
+    DecodedPicture picture = PictureRegistry::instance().read({path, fit ? QSize(W - 24, H - 4) : QSize()});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        if (picture.status == DecodedPicture::Status::NotFound
+            || PictureRegistry::instance().kindOf(name) == PictureKind::Bitmap)
+            return false;
+        // Like a thumbnail: an unreadable picture shows as the red placeholder.
+        picture.image = unreadablePlaceholder();
+        picture.fullWidth = picture.image.width();
+        picture.fullHeight = picture.image.height();
+    }
+    const int w = picture.fullWidth, h = picture.fullHeight;
+    QRect target;
+    if (!fit || (W - 20 >= w && H - 2 >= h)) {
+        target = QRect(0, p, w, h);
+    } else {
+        const Rect r = FitRect(w, h, W - 24, H - 4, false);
+        target = QRect(r.left, r.top + p, r.width(), r.height());
+    }
+    m_zoomImage = picture.image.size() == target.size()
+        ? picture.image
+        : picture.image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_zoomRect = target;
+    ZoomShown = true;
+    BuildingFlag = false;
+    PaintBox1->update();
+    return true;
+}
+
+void FormOrvalis::hideZoom()
+{
+    if (!ZoomShown)
+        return;
+    ZoomShown = false;
+    m_zoomImage = QImage();
+    PaintBox1->update();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include "folderfilelist.h"
 #include "thumblist.h"
+#include "thumbnailbuilder.h"
 
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
@@ -23,6 +25,8 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class PictureView;
+class QPainter;
 class SheetWidget;
 class UserDialogs;
 class FormRenAll;
@@ -68,6 +72,29 @@ public:
     // Handlers.
     void ShellTreeView1DblClick();
     void LoadFolder();
+    void ComboBox1Change();
+    void AffichageNomimage1Click();
+    void Arreteraffichage1Click();
+    void FormKeyDown(int key);
+
+    // Painting the sheet. PaintCell asks for cell `index` to be drawn again; with
+    // highlighting off it shows plain until the next repaint of that area.
+    void PaintBox1Paint(QPainter &painter, const QRect &exposed);
+    void PaintCell(int index, bool highlighting);
+    QRect cellRect(int index) const;
+
+    // Preview pane and enlarged views.
+    bool ShowInPreview(int index);
+    void ImageVueClick();
+    void PaintBox2Click();
+    // Shows picture `name` enlarged over the visible sheet (own size, or fitted with
+    // "Strech"); false when it cannot be read.
+    bool RenderPicture(const QString &name);
+    void hideZoom();
+    QRect zoomRect() const { return m_zoomRect; }
+
+    // True while a folder load or a size rebuild is running.
+    bool isBuilding() const { return m_build != BuildKind::None; }
     void DriveComboBox1Change();
     void DirectoryListBox1Click();
     void ParcourirnouveauDossier1Click();
@@ -89,6 +116,7 @@ public:
     QString CurrentFolder;
     QString MoveFolder;
     QString LastNewName;
+    QString CurrentPicture;
     bool PendingMoves = false;
     bool BusyFlag = false;
     bool BuildingFlag = false;
@@ -110,13 +138,14 @@ public:
     QSplitter *Splitter1 = nullptr;
     QSplitter *Splitter2 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QLabel *ImageVue = nullptr;
+    PictureView *ImageVue = nullptr;
     QPlainTextEdit *InfoMemo = nullptr;
     QPlainTextEdit *NotesMemo = nullptr;
     QListWidget *FileListBox1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     SheetWidget *PaintBox1 = nullptr;
     QLabel *Image1 = nullptr;
+    PictureView *PaintBox2 = nullptr;
     QWidget *PanelRight = nullptr;
     QSlider *TrackBar1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
@@ -170,6 +199,24 @@ private:
     void showFolderInTree(const QString &path);
     void refreshFileListBox();
 
+    enum class BuildKind { None, Load, Rebuild };
+    void startBuild(BuildKind kind);
+    void onThumbResult(const ThumbResult &result);
+    void applyThumbResult(const ThumbResult &result);
+    void finishBuild();
+    void stopBuild();
+    void cancelRemainingLoad();
+    QStringList sheetPaths() const;
+
     std::shared_ptr<UserDialogs> m_dialogs;
     SecondaryWindows m_windows;
+    ThumbnailBuilder *m_builder = nullptr;
+    BuildKind m_build = BuildKind::None;
+    quint64 m_buildGeneration = 0;
+    int m_buildNext = 0; // next index the build will apply
+    bool m_applying = false; // a result is being applied (its message box may be open)
+    QList<ThumbResult> m_heldResults; // results that arrived meanwhile
+    QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
+    QImage m_zoomImage; // enlarged picture drawn over the sheet while ZoomShown
+    QRect m_zoomRect; // where, in sheet pixels
 };

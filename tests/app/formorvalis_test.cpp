@@ -155,6 +155,7 @@ private slots:
         {
             auto w = startWindow();
             QVERIFY(w->openFolder(photos.path()));
+            QTRY_VERIFY(!w->BusyFlag); // closing is refused while the folder loads
             QVERIFY(closeWindow(*w));
         }
         QCOMPARE(readAll(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
@@ -244,6 +245,7 @@ private slots:
         FormRenAll renAll;
         w->setSecondaryWindows({&renAll});
         QVERIFY(w->openFolder(photos.path()));
+        QTRY_VERIFY(!w->BusyFlag);
 
         QCOMPARE(QDir::currentPath(), photos.path());
         QCOMPARE(w->CurrentFolder, photos.path());

@@ -1,0 +1,217 @@
+#include "thumbnailbuilder.h"
+
+#include "pictureregistry.h"
+#include "thumbrender.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Outcome = ThumbResult::Outcome;
+using Status = DecodedPicture::Status;
+
+// Jobs kept submitted per worker: enough that no worker idles while the window thread
+// drains results, few enough that memory stays bounded and the first cells come fast.
+constexpr int JobsAheadPerWorker = 4;
+
+// strerror is not thread-safe; strerrordesc_np is, and gives the same text.
+QString systemErrorText(int error)
+{
+    const char *text = strerrordesc_np(error);
+    return text ? QString::fromLocal8Bit(text) : u"error %1"_s.arg(error);
+}
+
+// Worker side: everything about one picture. Sets *placeholder when the picture is to be
+// shown as the placeholder, which the builder's thread fills in.
+ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
+{
+    ThumbResult result;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || path.isEmpty()) {
+            result.outcome = Outcome::Missing;
+        } else {
+            result.outcome = Outcome::CannotOpen;
+            result.errorText = systemErrorText(error);
+        }
+        return result;
+    }
+    result.fileSize = quint64(info.st_size);
+
+    const PictureRegistry &registry = PictureRegistry::instance();
+    DecodedPicture decoded = registry.read(PictureRequest {path, QSize(thumbSize, thumbSize)});
+    switch (decoded.status) {
+    case Status::Ok:
+        result.outcome = Outcome::Built;
+        result.pictureWidth = decoded.fullWidth;
+        result.pictureHeight = decoded.fullHeight;
+        result.thumbnail =
+                renderThumbnail(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+        return result;
+    case Status::NotFound: // vanished since the stat
+        result.outcome = Outcome::Missing;
+        result.fileSize = 0;
+        return result;
+    case Status::CannotOpen:
+        result.outcome = Outcome::CannotOpen;
+        result.errorText = decoded.errorText;
+        return result;
+    case Status::Unreadable:
+    case Status::TooLarge:
+        break;
+    }
+    if (registry.kindOf(path) == PictureKind::Bitmap) {
+        result.outcome = Outcome::BitmapUnreadable;
+        result.errorText = !decoded.errorText.isEmpty() ? decoded.errorText
+                : decoded.status == Status::TooLarge    ? u"picture too large to decode"_s
+                                                        : u"picture cannot be decoded"_s;
+        return result;
+    }
+    result.outcome = Outcome::Built;
+    result.pictureWidth = 100;
+    result.pictureHeight = 40;
+    *placeholder = true;
+    return result;
+}
+
+} // namespace
+
+ThumbnailBuilder::ThumbnailBuilder(int workerCount, QObject *parent)
+    : QObject(parent)
+{
+    const int workers = workerCount > 0 ? workerCount : std::max(1, QThread::idealThreadCount());
+    m_pool.setMaxThreadCount(workers);
+    m_aheadLimit = JobsAheadPerWorker * workers;
+}
+
+ThumbnailBuilder::~ThumbnailBuilder()
+{
+    cancel();
+    // Results posted meanwhile die with this object's pending events.
+    m_pool.waitForDone();
+}
+
+quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
+{
+    m_pool.clear();
+    const quint64 generation = m_generation.fetch_add(1) + 1;
+    m_paths = paths;
+    m_thumbSize = std::max(1, thumbSize);
+    m_nextSubmit = 0;
+    m_nextEmit = 0;
+    m_arrived.clear();
+    m_running = true;
+    if (m_placeholderSize != m_thumbSize || m_placeholder.isNull()) {
+        m_placeholder = renderThumbnail(unreadablePlaceholder(), 100, 40, m_thumbSize);
+        m_placeholderSize = m_thumbSize;
+    }
+
+    if (m_paths.isEmpty()) {
+        // Queued, so a caller connecting after start() still hears it.
+        QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation == m_generation.load())
+                        deliver();
+                },
+                Qt::QueuedConnection);
+    } else {
+        submitMore();
+    }
+    return generation;
+}
+
+void ThumbnailBuilder::cancel()
+{
+    m_pool.clear();
+    m_generation.fetch_add(1);
+    m_running = false;
+    m_arrived.clear();
+    m_paths.clear();
+    m_nextSubmit = 0;
+    m_nextEmit = 0;
+}
+
+quint64 ThumbnailBuilder::generation() const
+{
+    return m_generation.load();
+}
+
+bool ThumbnailBuilder::isRunning() const
+{
+    return m_running;
+}
+
+int ThumbnailBuilder::workerCount() const
+{
+    return m_pool.maxThreadCount();
+}
+
+void ThumbnailBuilder::submitMore()
+{
+    const quint64 generation = m_generation.load();
+    const qsizetype limit = std::min(m_paths.size(), m_nextEmit + m_aheadLimit);
+    for (; m_nextSubmit < limit; ++m_nextSubmit) {
+        const int index = int(m_nextSubmit);
+        m_pool.start([this, generation, index, path = m_paths.at(index),
+                      thumbSize = m_thumbSize] {
+            // A job of a cancelled or replaced build costs nothing.
+            if (m_generation.load(std::memory_order_relaxed) != generation)
+                return;
+            bool placeholder = false;
+            ThumbResult result = buildOne(path, thumbSize, &placeholder);
+            result.generation = generation;
+            result.index = index;
+            // The destructor waits for this job, so `this` is alive here; the posted call
+            // is discarded with the builder if it goes first.
+            QMetaObject::invokeMethod(
+                    this, [this, result, placeholder] { accept(result, placeholder); },
+                    Qt::QueuedConnection);
+        });
+    }
+}
+
+void ThumbnailBuilder::accept(const ThumbResult &result, bool placeholder)
+{
+    if (!m_running || result.generation != m_generation.load())
+        return;
+    ThumbResult &kept = m_arrived[result.index] = result;
+    if (placeholder)
+        kept.thumbnail = m_placeholder;
+    deliver();
+}
+
+void ThumbnailBuilder::deliver()
+{
+    // A slot that runs a nested event loop brings us back here; the outer call goes on
+    // once that slot returns, which keeps one result at a time and the order.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (m_running) {
+        if (m_nextEmit == m_paths.size()) {
+            m_running = false;
+            emit finished(m_generation.load());
+            break;
+        }
+        const auto next = m_arrived.find(m_nextEmit);
+        if (next == m_arrived.end())
+            break;
+        const ThumbResult result = std::move(next->second);
+        m_arrived.erase(next);
+        ++m_nextEmit;
+        submitMore();
+        emit resultReady(result); // its slot may cancel or start another build
+    }
+    m_delivering = false;
+}
