@@ -1,6 +1,7 @@
 #include "formorvalis.h"
 
 #include "commands/formrenall.h"
+#include "fileops.h"
 #include "naming.h"
 #include "pictureregistry.h"
 #include "pictureview.h"
@@ -41,6 +42,7 @@
 #include <QStatusBar>
 #include <QStorageInfo>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -169,6 +171,7 @@ void FormOrvalis::buildActions()
     addAction(actArreter);
     connect(actArreter, &QAction::triggered, this, &FormOrvalis::Arreteraffichage1Click);
     connect(actMasquerNom, &QAction::triggered, this, &FormOrvalis::AffichageNomimage1Click);
+    connect(actValider, &QAction::triggered, this, &FormOrvalis::Valider1Click);
     connect(actRecherche, &QAction::triggered, this, &FormOrvalis::BitBtnFindClick);
     connect(actAide, &QAction::triggered, this, &FormOrvalis::BitBtnAideClick);
     connect(actParcourir, &QAction::triggered, this, &FormOrvalis::ParcourirnouveauDossier1Click);
@@ -191,7 +194,9 @@ void FormOrvalis::buildMenus()
     fichier->addAction(QStringLiteral("Supprimer"))->setEnabled(false);
     fichier->addAction(actAxx);
     fichier->addAction(QStringLiteral("Déplacer"))->setEnabled(false);
-    fichier->addAction(QStringLiteral("Valider"))->setEnabled(false);
+    QAction *valider = fichier->addAction(QStringLiteral("Valider"));
+    valider->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(valider, &QAction::triggered, this, &FormOrvalis::Valider1Click);
     inert(fichier, QStringLiteral("Renommer"));
     fichier->addAction(QStringLiteral("Renommer tout"))->setEnabled(false);
     fichier->addSeparator();
@@ -296,6 +301,17 @@ void FormOrvalis::buildCentralArea()
     PaintBox1->setAccessibleName(QStringLiteral("Vignettes"));
     PaintBox1->setFont(sheetFont());
     PaintBox1->onPaint = [this](QPainter &painter, const QRect &exposed) { PaintBox1Paint(painter, exposed); };
+    PaintBox1->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        PaintBox1MouseDown(b, m, x, y);
+    };
+    PaintBox1->onMouseMove = [this](Qt::KeyboardModifiers m, int x, int y) { PaintBox1MouseMove(m, x, y); };
+    PaintBox1->onMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        PaintBox1MouseUp(b, m, x, y);
+    };
+    PaintBox1->onClick = [this] { PaintBox1Click(); };
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(30);
+    connect(m_autoScroll, &QTimer::timeout, this, &FormOrvalis::autoScrollStep);
     PaintBox1->hide();
     Image1 = new QLabel(sheetHolder);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -970,6 +986,13 @@ void FormOrvalis::PaintBox1Paint(QPainter &painter, const QRect &exposed)
     for (auto it = m_cellPaints.begin(); it != m_cellPaints.end();)
         it = exposed.contains(cellRect(it.key())) ? m_cellPaints.erase(it) : std::next(it);
 
+    if (DraggingFlag) {
+        painter.setPen(Qt::red);
+        painter.setBrush(Qt::NoBrush);
+        const QRect r = dragOutline();
+        painter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    }
+
     if (ZoomShown && !m_zoomImage.isNull()) {
         painter.drawImage(m_zoomRect.topLeft(), m_zoomImage);
         const QRect r = m_zoomRect;
@@ -988,8 +1011,15 @@ bool FormOrvalis::ShowInPreview(int index)
     const QString name = QString::fromStdU16String(Sheet.thumbList[std::size_t(index)].name);
     StatusPanel0->setText(name);
     PageControl1->setCurrentIndex(0);
-    const DecodedPicture picture =
+    DecodedPicture picture =
         PictureRegistry::instance().read({QDir::current().filePath(name), ImageVue->size() * ImageVue->devicePixelRatio()});
+    // A picture shown on the sheet with the red placeholder previews the same way, so that
+    // it can still be selected, moved or deleted.
+    if ((picture.status == DecodedPicture::Status::Unreadable || picture.status == DecodedPicture::Status::TooLarge)
+        && Sheet.IsValidItem(index)) {
+        picture.image = unreadablePlaceholder();
+        picture.status = DecodedPicture::Status::Ok;
+    }
     if (picture.status != DecodedPicture::Status::Ok) {
         QString text = QStringLiteral("Impossible d'afficher l'image ") + name;
         if (!picture.errorText.isEmpty())
@@ -1070,6 +1100,203 @@ void FormOrvalis::hideZoom()
     ZoomShown = false;
     m_zoomImage = QImage();
     PaintBox1->update();
+}
+
+// ---------------------------------------------------------------------------------------
+// Pointer on the sheet
+
+QRect FormOrvalis::dragOutline() const
+{
+    const int left = DragX - DragOffsetX + 2;
+    const int top = DragY - DragOffsetY + 2;
+    const int side = Sheet.geometry.CellWidth - 5; // to CellWidth - 3, right and bottom excluded
+    return QRect(left, top, side, side);
+}
+
+void FormOrvalis::ClearSelection()
+{
+    for (int i = 0; i < Sheet.count(); ++i) {
+        if (Sheet.IsSelected(i)) {
+            Sheet.SetSelected(i, false);
+            PaintCell(i, true);
+        }
+    }
+}
+
+void FormOrvalis::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
+{
+    if (BusyFlag)
+        return;
+    if (ZoomShown) {
+        hideZoom();
+        PaintBox1->update();
+        return;
+    }
+    const int i = Sheet.ItemAt(x, y);
+    if (i < 0)
+        return;
+    if (!ShowInPreview(i))
+        return;
+    const QString name = QString::fromStdU16String(Sheet.thumbList[std::size_t(i)].name);
+
+    if (button == Qt::RightButton) {
+        ClearSelection();
+        Sheet.SetSelected(i, true);
+        PaintCell(i, true);
+        BuildingFlag = false;
+        if (RenderPicture(name))
+            StatusPanel0->setText(name + QStringLiteral(" - ") + QString::fromStdU16String(Sheet.InfoText(i)));
+        return;
+    }
+    if (button != Qt::LeftButton && button != Qt::MiddleButton)
+        return;
+
+    if (modifiers & Qt::ControlModifier) {
+        Sheet.SetSelected(i, !Sheet.IsSelected(i));
+        PaintCell(i, true);
+        return;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        const int anchor = std::clamp(Sheet.RangeAnchor, 0, std::max(0, FileList.count() - 1));
+        const int lo = std::min(anchor, i), hi = std::max(anchor, i);
+        const bool on = !Sheet.IsSelected(i);
+        for (int k = lo; k <= hi; ++k) {
+            Sheet.SetSelected(k, on);
+            PaintCell(k, true);
+        }
+        return;
+    }
+
+    // Start of a move.
+    DraggingFlag = true;
+    Sheet.SetSelected(i, true);
+    QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+    const int listed = FileList.IndexOf(name);
+    if (listed >= 0)
+        FileListBox1->setCurrentRow(listed);
+    PaintCell(i, true);
+    MoveSource = i;
+    const Point origin = Sheet.CellOrigin(i);
+    DragX = x;
+    DragY = y;
+    DragOffsetX = x - origin.x;
+    DragOffsetY = y - origin.y;
+    m_dragViewPos = PaintBox1->mapTo(ScrollBox1->viewport(), QPoint(x, y));
+    PaintBox1->update(dragOutline().adjusted(-1, -1, 1, 1));
+}
+
+void FormOrvalis::PaintBox1MouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    if (!DraggingFlag)
+        return;
+    PaintBox1->update(dragOutline().adjusted(-1, -1, 1, 1));
+    DragX = x;
+    DragY = y;
+    PaintBox1->update(dragOutline().adjusted(-1, -1, 1, 1));
+    // Near the top or bottom edge of the view, the sheet scrolls so that a picture can travel
+    // across a folder taller than the window.
+    m_dragViewPos = PaintBox1->mapTo(ScrollBox1->viewport(), QPoint(x, y));
+    const int edge = Sheet.geometry.CellHeight / 3;
+    const bool nearEdge = m_dragViewPos.y() < edge || m_dragViewPos.y() > ScrollBox1->viewport()->height() - edge;
+    if (nearEdge && !m_autoScroll->isActive())
+        m_autoScroll->start();
+    else if (!nearEdge)
+        m_autoScroll->stop();
+}
+
+void FormOrvalis::autoScrollStep()
+{
+    if (!DraggingFlag) {
+        m_autoScroll->stop();
+        return;
+    }
+    QScrollBar *bar = ScrollBox1->verticalScrollBar();
+    const int edge = Sheet.geometry.CellHeight / 3;
+    const int viewHeight = ScrollBox1->viewport()->height();
+    int step = 0;
+    if (m_dragViewPos.y() < edge)
+        step = -std::max(4, (edge - m_dragViewPos.y()) / 2);
+    else if (m_dragViewPos.y() > viewHeight - edge)
+        step = std::max(4, (m_dragViewPos.y() - (viewHeight - edge)) / 2);
+    const int before = bar->value();
+    bar->setValue(before + step);
+    if (bar->value() == before)
+        return;
+    // The pointer stays still in the view while the sheet moves under it.
+    const QPoint sheetPos = PaintBox1->mapFrom(ScrollBox1->viewport(), m_dragViewPos);
+    PaintBox1MouseMove(Qt::NoModifier, sheetPos.x(), sheetPos.y());
+}
+
+void FormOrvalis::PaintBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    if (!DraggingFlag)
+        return;
+    DraggingFlag = false;
+    m_autoScroll->stop();
+    BeginBusy();
+    PaintBox1->update(dragOutline().adjusted(-1, -1, 1, 1));
+    MoveTarget = Sheet.ItemAt(x, y);
+    if (MoveTarget == MoveSource || MoveTarget < 0) {
+        MoveTarget = MoveSource;
+    } else {
+        PendingMoves = true;
+        Sheet.MoveItem(MoveSource, MoveTarget);
+        for (int k = std::min(MoveSource, MoveTarget); k <= std::max(MoveSource, MoveTarget); ++k)
+            PaintCell(k, false);
+    }
+    ClearSelection();
+    Sheet.SetSelected(MoveTarget, true);
+    PaintCell(MoveTarget, true);
+    MoveSource = MoveTarget = -1;
+    EndBusy(); // also gives the default cursor back
+}
+
+void FormOrvalis::PaintBox1Click()
+{
+    PaintBox1->update();
+}
+
+// ---------------------------------------------------------------------------------------
+// Committing the order
+
+void FormOrvalis::Valider1Click()
+{
+    if (BusyFlag)
+        return;
+    if (!PendingMoves) {
+        m_dialogs->showMessage(this, QStringLiteral("Aucun fichier n'a été déplacé"));
+        return;
+    }
+    // The listing as the folder is now: a file removed outside is reported by name.
+    FileList.update();
+    ProposeBaseName();
+    const int n = Sheet.count();
+    const int digits = PositionDigits(n);
+    BeginBusy();
+    PBarBuiltThumbs->setMaximum(n);
+    PBarBuiltThumbs->setValue(0);
+    for (int p = 0; p < n; ++p) {
+        std::u16string &entry = Sheet.thumbList[std::size_t(p)].name;
+        const QString name = QString::fromStdU16String(entry);
+        const QString renamed = QString::fromStdU16String(OrderPrefix(p, digits) + entry);
+        const int listed = FileList.IndexOf(name);
+        if (listed < 0) {
+            m_dialogs->showMessage(this, QStringLiteral("Erreur en renommant ") + name);
+        } else {
+            const QString old = FileList.at(listed);
+            const QDir folder = QDir::current();
+            if (renameNoReplace(folder.filePath(old), folder.filePath(renamed)))
+                entry = renamed.toStdU16String();
+            else
+                m_dialogs->showMessage(this, QStringLiteral("Erreur en renommant ") + old + QStringLiteral(" en ") + renamed);
+        }
+        PBarBuiltThumbs->setValue(p);
+    }
+    FileList.update();
+    refreshFileListBox();
+    PendingMoves = false;
+    PBarBuiltThumbs->setValue(0);
+    EndBusy();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class QScrollArea;
 class QSlider;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class PictureView;
@@ -93,6 +94,18 @@ public:
     void hideZoom();
     QRect zoomRect() const { return m_zoomRect; }
 
+    // Pointer on the sheet (sheet coordinates).
+    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBox1MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void PaintBox1Click();
+    void ClearSelection();
+    // The red outline that follows the pointer during a move, in sheet pixels.
+    QRect dragOutline() const;
+
+    // Commits the sheet's order by renaming every file with its "A" + position prefix.
+    void Valider1Click();
+
     // True while a folder load or a size rebuild is running.
     bool isBuilding() const { return m_build != BuildKind::None; }
     void DriveComboBox1Change();
@@ -126,6 +139,10 @@ public:
     bool SettingsWritten = false;
     int MoveSource = -1;
     int MoveTarget = -1;
+    int DragX = 0;
+    int DragY = 0;
+    int DragOffsetX = 0;
+    int DragOffsetY = 0;
 
     // Controls.
     QToolBar *PanelIcons = nullptr;
@@ -207,6 +224,7 @@ private:
     void stopBuild();
     void cancelRemainingLoad();
     QStringList sheetPaths() const;
+    void autoScrollStep();
 
     std::shared_ptr<UserDialogs> m_dialogs;
     SecondaryWindows m_windows;
@@ -219,4 +237,6 @@ private:
     QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
     QImage m_zoomImage; // enlarged picture drawn over the sheet while ZoomShown
     QRect m_zoomRect; // where, in sheet pixels
+    QTimer *m_autoScroll = nullptr; // scrolls the sheet while a move is dragged near its edges
+    QPoint m_dragViewPos; // last pointer position in the view's coordinates
 };

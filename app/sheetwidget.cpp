@@ -1,5 +1,6 @@
 #include "sheetwidget.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,4 +20,28 @@ void SheetWidget::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), Qt::white);
     if (onPaint)
         onPaint(painter, event->rect());
+}
+
+void SheetWidget::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (onMouseDown)
+        onMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void SheetWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    // The sheet holds the pointer between press and release, so points may lie outside it.
+    const QPoint p = event->position().toPoint();
+    if (onMouseMove)
+        onMouseMove(event->modifiers(), p.x(), p.y());
+}
+
+void SheetWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(p) && onClick)
+        onClick();
+    if (onMouseUp)
+        onMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }

@@ -23,3 +23,24 @@ bool ProposeBaseName(const std::vector<std::u16string> &names, std::u16string &p
     }
     return true;
 }
+
+int PositionDigits(int count)
+{
+    if (count < 10)
+        return 1;
+    if (count < 100)
+        return 2;
+    if (count < 1000)
+        return 3;
+    return 4;
+}
+
+std::u16string OrderPrefix(int position, int digits)
+{
+    const std::string number = std::to_string(position);
+    std::u16string prefix = u"A";
+    if (int(number.size()) < digits)
+        prefix.append(std::size_t(digits) - number.size(), u'0');
+    prefix.append(number.begin(), number.end());
+    return prefix;
+}

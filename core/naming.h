@@ -12,3 +12,11 @@ std::u16string ExtractFileExt(const std::u16string &name);
 // name (the first of equal length), its extension removed. Empty `names` gives no proposal
 // (returns false and leaves `proposal` untouched).
 bool ProposeBaseName(const std::vector<std::u16string> &names, std::u16string &proposal);
+
+// Digits of the order prefix for a list of `count` entries: 1 below 10, 2 below 100,
+// 3 below 1000, else 4.
+int PositionDigits(int count);
+
+// "A" followed by `position` (>= 0) padded on the left with '0' to `digits` digits. Wider
+// numbers are kept whole (10000 with 4 digits gives "A10000") so that no two collide.
+std::u16string OrderPrefix(int position, int digits);

@@ -201,8 +201,8 @@ void ThumbnailBuilder::deliver()
     while (m_running) {
         if (m_nextEmit == m_paths.size()) {
             m_running = false;
-            emit finished(m_generation.load());
-            break;
+            emit finished(m_generation.load()); // its slot may start the next build
+            continue;
         }
         const auto next = m_arrived.find(m_nextEmit);
         if (next == m_arrived.end())

@@ -39,3 +39,60 @@ TEST(ExtractFileExt, FromTheLastDot)
     EXPECT_EQ(ExtractFileExt(u"name"), u"");
     EXPECT_EQ(ExtractFileExt(u"name."), u".");
 }
+
+struct DigitsCase
+{
+    int count;
+    int digits;
+};
+
+class PositionDigitsTest : public testing::TestWithParam<DigitsCase>
+{
+};
+
+TEST_P(PositionDigitsTest, GrowsAtEachPowerOfTen)
+{
+    EXPECT_EQ(PositionDigits(GetParam().count), GetParam().digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PositionDigitsTest,
+                         testing::Values(DigitsCase{0, 1}, DigitsCase{1, 1}, DigitsCase{9, 1},
+                                         DigitsCase{10, 2}, DigitsCase{99, 2},
+                                         DigitsCase{100, 3}, DigitsCase{999, 3},
+                                         DigitsCase{1000, 4}, DigitsCase{12000, 4}));
+
+struct PrefixCase
+{
+    int position;
+    int digits;
+    std::u16string prefix;
+};
+
+class OrderPrefixTest : public testing::TestWithParam<PrefixCase>
+{
+};
+
+TEST_P(OrderPrefixTest, PadsOnTheLeftAndNeverCuts)
+{
+    EXPECT_EQ(OrderPrefix(GetParam().position, GetParam().digits), GetParam().prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, OrderPrefixTest,
+                         testing::Values(PrefixCase{0, 1, u"A0"}, PrefixCase{0, 2, u"A00"},
+                                         PrefixCase{8, 1, u"A8"}, PrefixCase{8, 3, u"A008"},
+                                         PrefixCase{9, 2, u"A09"}, PrefixCase{99, 2, u"A99"},
+                                         PrefixCase{99, 4, u"A0099"},
+                                         PrefixCase{999, 3, u"A999"},
+                                         PrefixCase{999, 4, u"A0999"},
+                                         PrefixCase{10000, 4, u"A10000"},
+                                         PrefixCase{10000, 1, u"A10000"}));
+
+// Within one list the prefixes have one width, so names sort by position as text does.
+TEST(OrderPrefix, SortsLikePositionsWithinAList)
+{
+    for (const int count : {9, 10, 100, 1000, 9999}) {
+        const int digits = PositionDigits(count);
+        for (int p = 1; p < count; ++p)
+            ASSERT_LT(OrderPrefix(p - 1, digits), OrderPrefix(p, digits)) << count << ' ' << p;
+    }
+}

@@ -260,6 +260,9 @@ private slots:
         QTest::newRow("4000x3000 given reduced to 500x375")
                 << halves({500, 375}, red, blue) << QSize(4000, 3000) << 72 << Box {0, 9, 72, 62}
                 << red << blue;
+        QTest::newRow("full size wins over the image's own")
+                << halves({200, 100}, red, blue) << QSize(100, 100) << 72 << Box {0, 0, 72, 72}
+                << red << blue;
         QTest::newRow("40x30 enlarged") << halves({40, 30}, red, blue) << QSize(40, 30) << 72
                                         << Box {0, 9, 72, 63} << red << blue;
         QTest::newRow("1920x1080 at 88") << halves({480, 270}, red, blue) << QSize(1920, 1080)
@@ -299,6 +302,20 @@ private slots:
                 }
             }
         }
+    }
+
+    // One-pixel stripes shrunk ten times come out grey, not as stray black or white.
+    void renderAveragesWhenShrinking()
+    {
+        QImage stripes(720, 540, QImage::Format_RGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        const QImage thumb = renderThumbnail(stripes, 720, 540, Side);
+        for (int y = 10; y < 62; ++y)
+            for (int x = 1; x < Side - 1; ++x)
+                QVERIFY2(near(thumb.pixel(x, y), QColor(128, 128, 128), 30),
+                         qPrintable(u"(%1,%2) is %3"_s.arg(x).arg(y).arg(describe(thumb.pixel(x, y)))));
     }
 
     void renderWithoutArea()

@@ -1,0 +1,86 @@
+#!/bin/bash
+# run-thumbs.sh [BUILD_DIR]  -- folder thumbnail benchmark (see bench/README.md).
+#
+# Builds thumbbench optimised (default BUILD_DIR: <repo>/build-bench), makes the photo
+# corpus with make-corpus.sh ($SHARED/bench, SHARED defaulting to ../shared beside the
+# repository) in /tmp/perf/corpus, runs thumbbench on the whole corpus and on its JPEG
+# files, then times two reference tools over the same JPEG files at 72 px:
+#   vipsthumbnail -s 72        one process over all files (vips threads inside it)
+#   djpeg -scale 1/8           the files split in two (alternately), one sequential chain
+#                              of djpeg processes per share, both shares in parallel
+set -euo pipefail
+export LC_ALL=C
+
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+SHARED=${SHARED:-$REPO/../shared}
+BUILD=${1:-$REPO/build-bench}
+CORPUS=/tmp/perf/corpus
+
+# ---- tools (the only place that installs anything) ---------------------------------
+missing=()
+for p in libvips-tools libjpeg-turbo-progs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  SUDO=; ((EUID == 0)) || SUDO=sudo
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || {
+    $SUDO apt-get update -qq >/dev/null
+    $SUDO apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
+  }
+fi
+
+# ---- thumbbench, optimised -----------------------------------------------------------
+if [[ ! -f $BUILD/CMakeCache.txt ]]; then
+  cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALIS_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD" --target thumbbench >/dev/null
+BENCH=$BUILD/bench/thumbbench
+
+# ---- corpus --------------------------------------------------------------------------
+bash "$SHARED/bench/make-corpus.sh" "$CORPUS"
+mapfile -t JPEGS < <(find "$CORPUS" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort)
+N=${#JPEGS[@]}
+((N > 0)) || { echo "no JPEG files in $CORPUS" >&2; exit 1; }
+cat "$CORPUS"/* >/dev/null # every tool starts from the page cache
+
+# ---- thumbbench ------------------------------------------------------------------------
+echo
+"$BENCH" "$CORPUS"
+echo
+OURS=$("$BENCH" --jpeg-only "$CORPUS" | tee /dev/stderr | awk -v c="$(nproc)" '$1 == c && $2 == 72')
+[[ -n $OURS ]] || OURS=$("$BENCH" --jpeg-only "$CORPUS" | awk '$1 == 1 && $2 == 72')
+
+# ---- reference tools -------------------------------------------------------------------
+now() { date +%s.%N; }
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+OUT=$(mktemp -d /tmp/thumbs-vips.XXXXXX)
+trap 'rm -rf "$OUT"' EXIT
+
+t0=$(now)
+vipsthumbnail -s 72 -o "$OUT/%s.jpg" "${JPEGS[@]}"
+t1=$(now)
+VIPS=$(calc "$t1 - $t0")
+
+EVEN=() ODD=()
+for ((i = 0; i < N; i++)); do
+  if ((i % 2)); then ODD+=("${JPEGS[i]}"); else EVEN+=("${JPEGS[i]}"); fi
+done
+chain() { for f in "$@"; do djpeg -scale 1/8 -outfile /dev/null "$f"; done; }
+t0=$(now)
+chain "${EVEN[@]}" &
+chain "${ODD[@]}" &
+wait
+t1=$(now)
+DJPEG=$(calc "$t1 - $t0")
+
+# ---- side by side ----------------------------------------------------------------------
+read -r w _side _pics _failed ours_rate ours_ms first peak <<<"$OURS"
+echo
+echo "$N JPEG files at 72 px, $(nproc) cores (ms/picture = wall time / pictures)"
+printf '%-34s %10s %12s\n' "" "pictures/s" "ms/picture"
+printf '%-34s %10.1f %12.2f   (first result %s ms, peak %s MB)\n' \
+  "thumbbench, $w workers" "$ours_rate" "$ours_ms" "$first" "$peak"
+printf '%-34s %10.1f %12.2f\n' "vipsthumbnail -s 72" "$(calc "$N / $VIPS")" "$(calc "$VIPS * 1000 / $N")"
+printf '%-34s %10.1f %12.2f\n' "djpeg -scale 1/8, 2 processes" "$(calc "$N / $DJPEG")" "$(calc "$DJPEG * 1000 / $N")"

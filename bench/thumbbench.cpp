@@ -1,0 +1,171 @@
+// thumbbench: runs the real ThumbnailBuilder over a folder and reports its speed and
+// memory for several worker counts and thumbnail sides. Each configuration runs in a child
+// process (this program re-run with --child) so that peak memory figures do not mix.
+
+#include "pictureregistry.h"
+#include "thumbnailbuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Sides[] = {56, 72, 88};
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: thumbbench [--jpeg-only] FOLDER\n"
+                 "  Builds the thumbnails of FOLDER's pictures (sorted by name) with 1 worker\n"
+                 "  and with one worker per core, at sides 56, 72 and 88, each run in its own\n"
+                 "  process, and prints one line per run.\n"
+                 "  --jpeg-only  only the JPEG files of the folder\n");
+}
+
+QStringList picturesOf(const QString &folder, bool jpegOnly)
+{
+    const PictureRegistry &registry = PictureRegistry::instance();
+    QDir dir(folder);
+    QStringList paths;
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        const PictureKind kind = registry.kindOf(name);
+        if (kind == PictureKind::Unknown || (jpegOnly && kind != PictureKind::Jpeg))
+            continue;
+        paths.append(dir.filePath(name));
+    }
+    return paths;
+}
+
+// The child: one build, one line "pictures failed seconds first_ms maxrss_kb" on stdout.
+int runChild(int argc, char **argv, int workers, int side, const QString &folder, bool jpegOnly)
+{
+    // Fonts for the placeholder need a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList paths = picturesOf(folder, jpegOnly);
+
+    ThumbnailBuilder builder(workers);
+    QElapsedTimer clock;
+    qint64 firstNs = -1;
+    int received = 0;
+    int failed = 0;
+    QObject::connect(&builder, &ThumbnailBuilder::resultReady, &app, [&](const ThumbResult &r) {
+        if (firstNs < 0)
+            firstNs = clock.nsecsElapsed();
+        ++received;
+        if (r.outcome != ThumbResult::Outcome::Built || r.thumbnail.isNull())
+            ++failed;
+    });
+    qint64 totalNs = 0;
+    QObject::connect(&builder, &ThumbnailBuilder::finished, &app, [&] {
+        totalNs = clock.nsecsElapsed();
+        app.quit();
+    });
+    clock.start();
+    builder.start(paths, side);
+    app.exec();
+
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d %d %.6f %.3f %ld\n", received, failed, double(totalNs) / 1e9,
+                double(firstNs) / 1e6, long(usage.ru_maxrss));
+    return received == paths.size() ? 0 : 1;
+}
+
+struct Figures
+{
+    int pictures = 0;
+    int failed = 0;
+    double seconds = 0;
+    double firstMs = 0;
+    long maxRssKb = 0;
+};
+
+std::optional<Figures> runConfiguration(const QString &self, int workers, int side,
+                                        const QString &folder, bool jpegOnly)
+{
+    QStringList args {u"--child"_s, QString::number(workers), QString::number(side), folder};
+    if (jpegOnly)
+        args.append(u"--jpeg-only"_s);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, args);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0)
+        return std::nullopt;
+    QString line = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    QTextStream in(&line);
+    Figures f;
+    in >> f.pictures >> f.failed >> f.seconds >> f.firstMs >> f.maxRssKb;
+    if (in.status() != QTextStream::Ok)
+        return std::nullopt;
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
+        const bool jpegOnly = argc >= 6 && std::strcmp(argv[5], "--jpeg-only") == 0;
+        return runChild(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
+                        QString::fromLocal8Bit(argv[4]), jpegOnly);
+    }
+
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool jpegOnly = args.removeAll(u"--jpeg-only"_s) > 0;
+    if (args.size() != 1 || args.first().startsWith(u'-')) {
+        usage();
+        return 2;
+    }
+    const QString folder = args.first();
+    const int count = picturesOf(folder, jpegOnly).size();
+    if (count == 0) {
+        std::fprintf(stderr, "thumbbench: no pictures in %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    QList<int> workerCounts {1};
+    const int cores = std::max(1, QThread::idealThreadCount());
+    if (cores > 1)
+        workerCounts.append(cores);
+
+    std::printf("folder %s%s: %d pictures, %d cores\n", qPrintable(folder),
+                jpegOnly ? " (JPEG only)" : "", count, cores);
+    std::printf("%7s %5s %8s %6s %9s %9s %9s %8s\n", "workers", "side", "pictures", "failed",
+                "pics/s", "ms/pic", "first_ms", "peak_MB");
+    int status = 0;
+    for (int workers : workerCounts) {
+        for (int side : Sides) {
+            const auto f = runConfiguration(app.applicationFilePath(), workers, side, folder,
+                                            jpegOnly);
+            if (!f) {
+                std::printf("%7d %5d  run failed\n", workers, side);
+                status = 1;
+                continue;
+            }
+            // ms/pic is wall time per picture, so it falls with more workers.
+            std::printf("%7d %5d %8d %6d %9.1f %9.2f %9.1f %8.1f\n", workers, side, f->pictures,
+                        f->failed, f->pictures / f->seconds, f->seconds * 1000.0 / f->pictures,
+                        f->firstMs, double(f->maxRssKb) / 1024.0);
+            std::fflush(stdout);
+        }
+    }
+    return status;
+}

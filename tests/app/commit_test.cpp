@@ -1,0 +1,215 @@
+#include "commands/formrenall.h"
+#include "formorvalis.h"
+#include "recordingdialogs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList namesOnDisk(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files);
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+} // namespace
+
+// "Valider" on real folders: what ends up on disk.
+class CommitTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldCwd;
+    std::shared_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FormOrvalis> m_w;
+    std::unique_ptr<FormRenAll> m_renAll;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void makeFiles(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8()); // content tells the files apart
+        }
+    }
+    FormOrvalis &open()
+    {
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_renAll = std::make_unique<FormRenAll>();
+        m_w->setSecondaryWindows({m_renAll.get()});
+        m_w->openFolder(m_dir->path());
+        // (a helper that returns the window cannot use QVERIFY)
+        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 60000))
+            QTest::qFail("the folder load did not end", __FILE__, __LINE__);
+        m_dialogs->messages.clear();
+        return *m_w;
+    }
+    QStringList sheetNames() const
+    {
+        QStringList out;
+        for (const ThumbItem &item : m_w->Sheet.thumbList)
+            out << QString::fromStdU16String(item.name);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_oldCwd = QDir::currentPath();
+        m_dir = new QTemporaryDir;
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_renAll.reset();
+        QDir::setCurrent(m_oldCwd);
+        delete m_dir;
+    }
+
+    void nothingMovedRenamesNothing()
+    {
+        makeFiles({"a.jpg", "b.jpg"});
+        FormOrvalis &w = open();
+        w.Valider1Click();
+        QCOMPARE(m_dialogs->messages, QStringList({"Aucun fichier n'a été déplacé"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
+        QVERIFY(!w.PendingMoves);
+
+        w.PendingMoves = true;
+        w.BusyFlag = true; // another command runs: not even a message
+        w.Valider1Click();
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
+        w.BusyFlag = false;
+    }
+
+    void prefixesFollowTheCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("9") << 9 << "A0" << "A8";
+        QTest::newRow("10") << 10 << "A00" << "A09";
+        QTest::newRow("100") << 100 << "A000" << "A099";
+        QTest::newRow("1000") << 1000 << "A0000" << "A0999";
+    }
+    void prefixesFollowTheCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        makeFiles(names);
+        FormOrvalis &w = open();
+        // The last picture goes to the front; every file is renamed, moved or not.
+        w.Sheet.MoveItem(count - 1, 0);
+        w.PendingMoves = true;
+        w.Valider1Click();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(!w.PendingMoves);
+        QVERIFY(!w.BusyFlag);
+        const QStringList disk = namesOnDisk(m_dir->path());
+        QCOMPARE(disk.first(), first + names.last());
+        QCOMPARE(disk.last(), last + names[count - 2]);
+        // Sorted by name, the folder lists the sheet's order; the list follows.
+        QCOMPARE(disk, sheetNames());
+        QCOMPARE(w.FileList.names(), disk);
+    }
+
+    void prefixesStack()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names << (i == 3 ? QStringLiteral("photo.jpg") : QStringLiteral("f%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        std::sort(names.begin(), names.end());
+        makeFiles(names);
+        FormOrvalis &w = open();
+        const int photo = sheetNames().indexOf("photo.jpg");
+        w.Sheet.MoveItem(photo, 3);
+        w.PendingMoves = true;
+        w.Valider1Click();
+        QCOMPARE(sheetNames()[3], QStringLiteral("A03photo.jpg"));
+        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("photo")); // proposed from the names before
+        w.Sheet.MoveItem(3, 0);
+        w.PendingMoves = true;
+        w.Valider1Click();
+        QCOMPARE(sheetNames()[0], QStringLiteral("A00A03photo.jpg"));
+        QVERIFY(QFile::exists(path("A00A03photo.jpg")));
+        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("Aphoto"));
+    }
+
+    void vanishedFileIsReportedByName()
+    {
+        makeFiles({"a.jpg", "b.jpg", "c.jpg"});
+        FormOrvalis &w = open();
+        QVERIFY(QFile::remove(path("b.jpg")));
+        w.PendingMoves = true;
+        w.Valider1Click();
+        QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant b.jpg"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg"}));
+        QCOMPARE(sheetNames(), QStringList({"A0a.jpg", "b.jpg", "A2c.jpg"}));
+    }
+
+    void takenNameIsNeverOverwritten()
+    {
+        makeFiles({"a.jpg", "b.jpg"});
+        FormOrvalis &w = open();
+        // Appears after the load, so the sheet does not know it.
+        makeFiles({"A0a.jpg"});
+        const QByteArray before = digest(path("a.jpg"));
+        const QByteArray taken = digest(path("A0a.jpg"));
+        w.PendingMoves = true;
+        w.Valider1Click();
+        QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant a.jpg en A0a.jpg"}));
+        QCOMPARE(digest(path("a.jpg")), before);
+        QCOMPARE(digest(path("A0a.jpg")), taken);
+        QCOMPARE(sheetNames(), QStringList({"a.jpg", "A1b.jpg"}));
+    }
+
+    void readOnlyFolder()
+    {
+        makeFiles({"a.jpg", "b.jpg"});
+        FormOrvalis &w = open();
+        // Root ignores permissions; an immutable folder stops it too, where the file system allows.
+        const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_dir->path()}) == 0;
+        if (!immutable && QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner)
+            && ::geteuid() == 0)
+            QSKIP("a read-only folder cannot be made for root here");
+        w.PendingMoves = true;
+        w.Valider1Click();
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_dir->path()});
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant a.jpg en A0a.jpg",
+                                                   "Erreur en renommant b.jpg en A1b.jpg"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
+        QVERIFY(!w.PendingMoves);
+    }
+};
+
+QTEST_MAIN(CommitTest)
+#include "commit_test.moc"

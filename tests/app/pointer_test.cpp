@@ -1,0 +1,239 @@
+#include "formorvalis.h"
+#include "recordingdialogs.h"
+#include "sheetwidget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void makePicture(const QString &path, int w = 64, int h = 48)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY2(image.save(path), qPrintable(path));
+}
+
+QString order(const FormOrvalis &w)
+{
+    QString out;
+    for (const ThumbItem &item : w.Sheet.thumbList)
+        out += QString::fromStdU16String(item.name).left(1).toUpper();
+    return out;
+}
+
+QList<int> selected(const FormOrvalis &w)
+{
+    QList<int> out;
+    for (int i = 0; i < w.Sheet.count(); ++i)
+        if (w.Sheet.IsSelected(i))
+            out << i;
+    return out;
+}
+
+} // namespace
+
+// Drives the real sheet with mouse events, as a user would.
+class PointerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldCwd;
+    std::shared_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FormOrvalis> m_w;
+
+    FormOrvalis &open(const QStringList &names, QSize windowSize = QSize(1127, 657))
+    {
+        for (const QString &name : names)
+            if (name.endsWith(QLatin1String(".bmp")) && name.startsWith(QLatin1String("x")))
+                QFile(m_dir->filePath(name)).open(QIODevice::WriteOnly); // unreadable
+            else
+                makePicture(m_dir->filePath(name));
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_w->resize(windowSize);
+        m_w->show();
+        if (!QTest::qWaitForWindowExposed(m_w.get()))
+            QTest::qFail("window not exposed", __FILE__, __LINE__);
+        m_w->openFolder(m_dir->path());
+        // (a helper that returns the window cannot use QVERIFY)
+        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+            QTest::qFail("the folder load did not end", __FILE__, __LINE__);
+        m_dialogs->messages.clear();
+        return *m_w;
+    }
+    QPoint centre(int index) const
+    {
+        const Point o = m_w->Sheet.CellOrigin(index);
+        return QPoint(o.x + 30, o.y + 30);
+    }
+    void press(QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::mousePress(m_w->PaintBox1, b, m, at);
+    }
+    void release(QPoint at, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseRelease(m_w->PaintBox1, b, Qt::NoModifier, at);
+    }
+    void moveTo(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, m_w->PaintBox1->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_w->PaintBox1, &move);
+    }
+    void drag(int from, QPoint to)
+    {
+        press(centre(from));
+        moveTo(to);
+        release(to);
+    }
+    void click(int index, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        press(centre(index), Qt::LeftButton, m);
+        release(centre(index));
+    }
+
+private slots:
+    void init()
+    {
+        m_oldCwd = QDir::currentPath();
+        m_dir = new QTemporaryDir;
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        QDir::setCurrent(m_oldCwd);
+        delete m_dir;
+    }
+
+    void dragMovesThePicture_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // target cell, or -1 below the last row, -2 above the sheet
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("selectedAt");
+        QTest::newRow("A onto C") << 0 << 2 << "BCAD" << 2;
+        QTest::newRow("D onto B") << 3 << 1 << "ADBC" << 1;
+        QTest::newRow("below the last row") << 1 << -1 << "ACDB" << 3;
+        QTest::newRow("above the first row") << 2 << -2 << "CABD" << 0;
+        QTest::newRow("onto itself") << 1 << 1 << "ABCD" << 1;
+        QTest::newRow("onto a failed picture") << 1 << 4 << "ABCDX" << 1;
+    }
+    void dragMovesThePicture()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, result);
+        QFETCH(int, selectedAt);
+        QStringList names({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        if (result.size() == 5)
+            names << "x.bmp";
+        FormOrvalis &w = open(names);
+        w.Sheet.SetSelected(3, true); // marks go at the release
+        const QPoint target = to == -1 ? QPoint(10, w.Sheet.geometry.CellHeight * 3 + 5)
+            : to == -2                 ? QPoint(10, -20)
+                                       : centre(to);
+        press(centre(from));
+        QVERIFY(w.DraggingFlag);
+        moveTo(target + QPoint(3, 3));
+        QCOMPARE(w.DragX, target.x() + 3);
+        // The outline keeps the press's offset from the pointer.
+        QCOMPARE(w.dragOutline().topLeft(), target + QPoint(3, 3) - (centre(from) - QPoint(w.Sheet.CellOrigin(from).x, w.Sheet.CellOrigin(from).y)) + QPoint(2, 2));
+        release(target);
+        QVERIFY(!w.DraggingFlag);
+        QCOMPARE(order(w), result);
+        QCOMPARE(selected(w), QList<int>({selectedAt}));
+        QCOMPARE(w.PendingMoves, result.left(4) != QLatin1String("ABCD"));
+        QVERIFY(!w.BusyFlag);
+        QCOMPARE(w.MoveSource, -1);
+        QCOMPARE(w.StatusPanel0->text().isEmpty(), false);
+    }
+
+    void selectionWithCtrlAndShift()
+    {
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "x.bmp", "z.jpg"});
+        click(2, Qt::ControlModifier);
+        click(4, Qt::ControlModifier);
+        QCOMPARE(selected(w), QList<int>({2, 4}));
+        click(4, Qt::ControlModifier | Qt::ShiftModifier); // Ctrl wins over Shift
+        QCOMPARE(selected(w), QList<int>({2}));
+        QCOMPARE(w.Sheet.RangeAnchor, 4);
+
+        // Shift from the anchor (4) to 6: the failed cell 5 is skipped.
+        click(6, Qt::ShiftModifier);
+        QCOMPARE(selected(w), QList<int>({2, 4, 6}));
+        QCOMPARE(w.Sheet.RangeAnchor, 6);
+        // Backwards, on a selected picture: the range is unselected.
+        click(2, Qt::ShiftModifier);
+        QCOMPARE(selected(w), QList<int>());
+        QCOMPARE(w.Sheet.RangeAnchor, 6); // the last valid item of the range
+        QVERIFY(!w.PendingMoves);
+
+        // A plain click leaves exactly that picture and keeps PendingMoves as it was.
+        click(1, Qt::ControlModifier);
+        w.PendingMoves = true;
+        click(3);
+        QCOMPARE(selected(w), QList<int>({3}));
+        QVERIFY(w.PendingMoves);
+
+        // A press on the failed cell does nothing.
+        click(5);
+        QCOMPARE(selected(w), QList<int>({3}));
+    }
+
+    void rightButtonShowsThePictureEnlarged()
+    {
+        makePicture(m_dir->filePath("p.jpg"), 640, 480);
+        FormOrvalis &w = open({"q.jpg"});
+        w.ScrollBox1->resize(741, 451);
+        press(centre(0), Qt::LeftButton, Qt::ControlModifier);
+        release(centre(0));
+        press(centre(0), Qt::RightButton); // p.jpg is item 0
+        release(centre(0), Qt::RightButton);
+        QVERIFY(w.ZoomShown);
+        QCOMPARE(w.zoomRect(), QRect(0, 0, 596, 447));
+        QVERIFY(w.StatusPanel0->text().startsWith(QStringLiteral("p.jpg -   ")));
+        QVERIFY(w.StatusPanel0->text().endsWith(QStringLiteral("Ko,  (640 x 480)")));
+        QCOMPARE(selected(w), QList<int>({0}));
+
+        // Any press while it is shown only brings the thumbnails back.
+        press(centre(1), Qt::LeftButton, Qt::ControlModifier);
+        release(centre(1));
+        QVERIFY(!w.ZoomShown);
+        QCOMPARE(selected(w), QList<int>({0}));
+    }
+
+    void dragNearTheBottomScrollsTheSheet()
+    {
+        QStringList names;
+        for (int i = 0; i < 80; ++i)
+            names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        FormOrvalis &w = open(names, QSize(700, 400));
+        QScrollBar *bar = w.ScrollBox1->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        press(centre(0));
+        const int viewHeight = w.ScrollBox1->viewport()->height();
+        moveTo(QPoint(30, viewHeight - 3));
+        QTRY_VERIFY(bar->value() > w.Sheet.geometry.CellHeight);
+        const int scrolled = bar->value();
+        const QPoint at = w.PaintBox1->mapFrom(w.ScrollBox1->viewport(), QPoint(30, viewHeight - 3));
+        release(at);
+        QVERIFY(bar->value() >= scrolled);
+        QCOMPARE(QString::fromStdU16String(w.Sheet.thumbList[std::size_t(w.Sheet.ItemAt(at.x(), at.y()))].name),
+                 QStringLiteral("p00.jpg"));
+    }
+};
+
+QTEST_MAIN(PointerTest)
+#include "pointer_test.moc"
