@@ -376,9 +376,10 @@ QWidget *FormOrvalis::buildLeftPanel()
             [this](const QModelIndex &index) { openFolder(FolderModel->filePath(index)); });
     connect(DriveComboBox1, &QComboBox::activated, this, &FormOrvalis::DriveComboBox1Change);
     // The tree fills in the background: keep the current folder in sight as it grows.
-    connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (DirectoryListBox1->currentIndex().isValid())
-            DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        // The view lays new rows out (and the model sorts them) a moment later.
+        if (!m_treeTarget.isEmpty() && (m_treeTarget + QLatin1Char('/')).startsWith(loaded))
+            QTimer::singleShot(150, this, [this] { showFolderInTree(m_treeTarget); });
     });
 
     PageControl1 = new QTabWidget(Splitter2);
@@ -647,6 +648,14 @@ void FormOrvalis::RefreshLayout()
         EndBusy();
 }
 
+void FormOrvalis::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The tree can only scroll to its folder once it has a size.
+    if (!m_treeTarget.isEmpty())
+        QTimer::singleShot(0, this, [this] { showFolderInTree(m_treeTarget); });
+}
+
 bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
 {
     // The sheet follows its view, whether the window or the splitter changed its size.
@@ -675,11 +684,14 @@ void FormOrvalis::ProposeBaseName()
 
 void FormOrvalis::showFolderInTree(const QString &path)
 {
+    m_treeTarget = path;
     const QModelIndex index = FolderModel->index(path);
     if (!index.isValid())
         return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        DirectoryListBox1->expand(parent);
     DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FormOrvalis::refreshFileListBox()

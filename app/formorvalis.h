@@ -197,6 +197,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -239,4 +240,5 @@ private:
     QRect m_zoomRect; // where, in sheet pixels
     QTimer *m_autoScroll = nullptr; // scrolls the sheet while a move is dragged near its edges
     QPoint m_dragViewPos; // last pointer position in the view's coordinates
+    QString m_treeTarget; // folder the tree should show as current once it is loaded
 };
