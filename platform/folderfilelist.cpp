@@ -98,11 +98,14 @@ QString FolderFileList::at(int i) const
 
 int FolderFileList::IndexOf(const QString &name) const
 {
-    for (int i = 0; i < m_names.size(); ++i) {
-        if (QString::compare(m_names.at(i), name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    // The list is sorted case-insensitively first, so names equal but for case sit together
+    // and a binary search finds the first of them; commits look up every name of a folder.
+    const auto it = std::lower_bound(m_names.cbegin(), m_names.cend(), name, [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    if (it == m_names.cend() || QString::compare(*it, name, Qt::CaseInsensitive) != 0)
+        return -1;
+    return int(it - m_names.cbegin());
 }
 
 std::vector<std::u16string> FolderFileList::namesU16() const
