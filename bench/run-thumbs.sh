@@ -1,5 +1,6 @@
 #!/bin/bash
 # run-thumbs.sh [BUILD_DIR]  -- folder thumbnail benchmark (see bench/README.md).
+# REPEAT=N (default 3) runs of everything; the median run is shown.
 #
 # Builds thumbbench optimised (default BUILD_DIR: <repo>/build-bench), makes the photo
 # corpus with make-corpus.sh ($SHARED/bench, SHARED defaulting to ../shared beside the
@@ -15,6 +16,8 @@ REPO=$(cd "$(dirname "$0")/.." && pwd)
 SHARED=${SHARED:-$REPO/../shared}
 BUILD=${1:-$REPO/build-bench}
 CORPUS=/tmp/perf/corpus
+REPEAT=${REPEAT:-3}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/thumbs-runtime.XXXXXX)}
 
 # ---- tools (the only place that installs anything) ---------------------------------
 missing=()
@@ -44,41 +47,51 @@ mapfile -t JPEGS < <(find "$CORPUS" -maxdepth 1 -type f \( -iname '*.jpg' -o -in
 N=${#JPEGS[@]}
 ((N > 0)) || { echo "no JPEG files in $CORPUS" >&2; exit 1; }
 cat "$CORPUS"/* >/dev/null # every tool starts from the page cache
+read -r load _ </proc/loadavg
+if awk "BEGIN { exit !($load > 0.5) }"; then
+  echo "warning: load average $load, other work will skew the figures" >&2
+fi
 
 # ---- thumbbench ------------------------------------------------------------------------
 echo
-"$BENCH" "$CORPUS"
+"$BENCH" --repeat "$REPEAT" "$CORPUS"
 echo
-OURS=$("$BENCH" --jpeg-only "$CORPUS" | tee /dev/stderr | awk -v c="$(nproc)" '$1 == c && $2 == 72')
-[[ -n $OURS ]] || OURS=$("$BENCH" --jpeg-only "$CORPUS" | awk '$1 == 1 && $2 == 72')
+JPEG_ONLY=$("$BENCH" --repeat "$REPEAT" --jpeg-only "$CORPUS")
+echo "$JPEG_ONLY"
+OURS=$(awk -v c="$(nproc)" '$1 == c && $2 == 72' <<<"$JPEG_ONLY")
 
 # ---- reference tools -------------------------------------------------------------------
 now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 OUT=$(mktemp -d /tmp/thumbs-vips.XXXXXX)
 trap 'rm -rf "$OUT"' EXIT
 
-t0=$(now)
-vipsthumbnail -s 72 -o "$OUT/%s.jpg" "${JPEGS[@]}"
-t1=$(now)
-VIPS=$(calc "$t1 - $t0")
+VIPS=$(for ((r = 0; r < REPEAT; r++)); do
+  t0=$(now)
+  vipsthumbnail -s 72 -o "$OUT/%s.jpg" "${JPEGS[@]}"
+  t1=$(now)
+  calc "$t1 - $t0"; echo
+done | median)
 
 EVEN=() ODD=()
 for ((i = 0; i < N; i++)); do
   if ((i % 2)); then ODD+=("${JPEGS[i]}"); else EVEN+=("${JPEGS[i]}"); fi
 done
 chain() { for f in "$@"; do djpeg -scale 1/8 -outfile /dev/null "$f"; done; }
-t0=$(now)
-chain "${EVEN[@]}" &
-chain "${ODD[@]}" &
-wait
-t1=$(now)
-DJPEG=$(calc "$t1 - $t0")
+DJPEG=$(for ((r = 0; r < REPEAT; r++)); do
+  t0=$(now)
+  chain "${EVEN[@]}" &
+  chain "${ODD[@]}" &
+  wait
+  t1=$(now)
+  calc "$t1 - $t0"; echo
+done | median)
 
 # ---- side by side ----------------------------------------------------------------------
 read -r w _side _pics _failed ours_rate ours_ms first peak <<<"$OURS"
 echo
-echo "$N JPEG files at 72 px, $(nproc) cores (ms/picture = wall time / pictures)"
+echo "$N JPEG files at 72 px, $(nproc) cores, median of $REPEAT runs (ms/picture = wall time / pictures)"
 printf '%-34s %10s %12s\n' "" "pictures/s" "ms/picture"
 printf '%-34s %10.1f %12.2f   (first result %s ms, peak %s MB)\n' \
   "thumbbench, $w workers" "$ours_rate" "$ours_ms" "$first" "$peak"

@@ -1,6 +1,6 @@
 // thumbbench: runs the real ThumbnailBuilder over a folder and reports its speed and
-// memory for several worker counts and thumbnail sides. Each configuration runs in a child
-// process (this program re-run with --child) so that peak memory figures do not mix.
+// memory for several worker counts and thumbnail sides. Each run is a child process (this
+// program re-run with --child) so that peak memory figures do not mix.
 
 #include "pictureregistry.h"
 #include "thumbnailbuilder.h"
@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -28,11 +29,13 @@ constexpr int Sides[] = {56, 72, 88};
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: thumbbench [--jpeg-only] FOLDER\n"
+                 "usage: thumbbench [--jpeg-only] [--repeat N] FOLDER\n"
                  "  Builds the thumbnails of FOLDER's pictures (sorted by name) with 1 worker\n"
                  "  and with one worker per core, at sides 56, 72 and 88, each run in its own\n"
-                 "  process, and prints one line per run.\n"
-                 "  --jpeg-only  only the JPEG files of the folder\n");
+                 "  process, and prints one line per configuration.\n"
+                 "  --jpeg-only  only the JPEG files of the folder\n"
+                 "  --repeat N   N runs per configuration (default 1): the median run's\n"
+                 "               speed and first result, the highest peak memory\n");
 }
 
 QStringList picturesOf(const QString &folder, bool jpegOnly)
@@ -130,7 +133,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool jpegOnly = args.removeAll(u"--jpeg-only"_s) > 0;
-    if (args.size() != 1 || args.first().startsWith(u'-')) {
+    int repeat = 1;
+    if (const qsizetype at = args.indexOf(u"--repeat"_s); at >= 0 && at + 1 < args.size()) {
+        repeat = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
+    if (args.size() != 1 || args.first().startsWith(u'-') || repeat < 1) {
         usage();
         return 2;
     }
@@ -153,13 +161,26 @@ int main(int argc, char **argv)
     int status = 0;
     for (int workers : workerCounts) {
         for (int side : Sides) {
-            const auto f = runConfiguration(app.applicationFilePath(), workers, side, folder,
-                                            jpegOnly);
-            if (!f) {
+            QList<Figures> runs;
+            long peakKb = 0;
+            for (int i = 0; i < repeat; ++i) {
+                if (const auto f = runConfiguration(app.applicationFilePath(), workers, side,
+                                                    folder, jpegOnly)) {
+                    runs.append(*f);
+                    peakKb = std::max(peakKb, f->maxRssKb);
+                }
+            }
+            if (runs.size() != repeat) {
                 std::printf("%7d %5d  run failed\n", workers, side);
                 status = 1;
                 continue;
             }
+            // The median run: other load on the machine skews single runs.
+            std::sort(runs.begin(), runs.end(),
+                      [](const Figures &a, const Figures &b) { return a.seconds < b.seconds; });
+            Figures median = runs.at(runs.size() / 2);
+            median.maxRssKb = peakKb;
+            const Figures *f = &median;
             // ms/pic is wall time per picture, so it falls with more workers.
             std::printf("%7d %5d %8d %6d %9.1f %9.2f %9.1f %8.1f\n", workers, side, f->pictures,
                         f->failed, f->pictures / f->seconds, f->seconds * 1000.0 / f->pictures,

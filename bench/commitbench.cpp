@@ -1,0 +1,84 @@
+// Times "Valider" on a folder of N files (default 10000) through the main window's own
+// handler, against `mv -n` run once per file by a shell loop. Median of 5 runs each.
+//
+//   QT_QPA_PLATFORM=offscreen commitbench [COUNT]
+
+#include "formorvalis.h"
+#include "userdialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class CountingDialogs : public UserDialogs
+{
+public:
+    int messages = 0;
+    void showMessage(QWidget *, const QString &) override { ++messages; }
+    bool confirm(QWidget *, const QString &) override { return true; }
+};
+
+void makeFiles(const QString &dir, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QFile f(QDir(dir).filePath(QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot create the files");
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    std::vector<double> ours, shell;
+    for (int run = 0; run < 5; ++run) {
+        QTemporaryDir dir;
+        makeFiles(dir.path(), count);
+        QDir::setCurrent(dir.path());
+        auto dialogs = std::make_shared<CountingDialogs>();
+        FormOrvalis w(dialogs);
+        // The sheet as a load leaves it, without decoding: only the commit is timed.
+        w.FileList.setDirectory(dir.path());
+        for (const QString &name : w.FileList.names())
+            w.Sheet.AppendName(name.toStdU16String());
+        w.Sheet.thumbInfo.resize(std::size_t(count));
+        w.PendingMoves = true;
+        QElapsedTimer timer;
+        timer.start();
+        w.Valider1Click();
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        if (dialogs->messages || !QFile::exists(QDir(dir.path()).filePath(QStringLiteral("A0000photo_00000.jpg"))))
+            qFatal("the commit did not rename every file");
+
+        QTemporaryDir other;
+        makeFiles(other.path(), count);
+        timer.restart();
+        QProcess::execute(QStringLiteral("/bin/bash"),
+                          {QStringLiteral("-c"), QStringLiteral("cd '%1' && for f in *; do mv -n -- \"$f\" \"A$f\"; done").arg(other.path())});
+        shell.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("files: %d\n", count);
+    std::printf("Valider (window handler): %.1f ms median of 5\n", median(ours));
+    std::printf("shell loop of mv -n:      %.1f ms median of 5\n", median(shell));
+    std::printf("ratio: %.1f x faster\n", median(shell) / median(ours));
+    return 0;
+}
