@@ -208,6 +208,29 @@ private slots:
         QVERIFY(w.Sheet.IsValidItem(8));
     }
 
+    void folderChangeStopsTheRunningLoad()
+    {
+        for (int i = 0; i < 40; ++i)
+            makePicture(path(QStringLiteral("old%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 800, 600);
+        QTemporaryDir other;
+        for (const char *name : {"x.png", "y.jpg"})
+            makePicture(other.filePath(QString::fromUtf8(name)), 30, 20);
+        FormOrvalis &w = window();
+        QVERIFY(w.openFolder(m_dir->path()));
+        QVERIFY(w.isBuilding());
+        QVERIFY(w.openFolder(other.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
+        QTest::qWait(200); // anything of the old load still queued would land now
+        QCOMPARE(w.Sheet.count(), 2);
+        QCOMPARE(int(w.Sheet.thumbInfo.size()), 2);
+        QCOMPARE(itemName(w, 0), QStringLiteral("x.png"));
+        QVERIFY(w.Sheet.IsValidItem(0) && w.Sheet.IsValidItem(1));
+        QCOMPARE(w.Sheet.InfoText(0).substr(w.Sheet.InfoText(0).find(u'(')), u"(30 x 20)");
+        QCOMPARE(m_captions.last(), QStringLiteral("2 images trouvées"));
+        QVERIFY(!w.BusyFlag);
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
     void emptyFolderLeavesAnEmptySheet()
     {
         writeFile(path("notes.txt"), "x");
