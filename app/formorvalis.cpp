@@ -1,7 +1,7 @@
 #include "formorvalis.h"
 
+#include "commands/commitorder.h"
 #include "commands/formrenall.h"
-#include "fileops.h"
 #include "naming.h"
 #include "pictureregistry.h"
 #include "pictureview.h"
@@ -1282,28 +1282,12 @@ void FormOrvalis::Valider1Click()
     // The listing as the folder is now: a file removed outside is reported by name.
     FileList.update();
     ProposeBaseName();
-    const int n = Sheet.count();
-    const int digits = PositionDigits(n);
     BeginBusy();
-    PBarBuiltThumbs->setMaximum(n);
+    PBarBuiltThumbs->setMaximum(Sheet.count());
     PBarBuiltThumbs->setValue(0);
-    for (int p = 0; p < n; ++p) {
-        std::u16string &entry = Sheet.thumbList[std::size_t(p)].name;
-        const QString name = QString::fromStdU16String(entry);
-        const QString renamed = QString::fromStdU16String(OrderPrefix(p, digits) + entry);
-        const int listed = FileList.IndexOf(name);
-        if (listed < 0) {
-            m_dialogs->showMessage(this, QStringLiteral("Erreur en renommant ") + name);
-        } else {
-            const QString old = FileList.at(listed);
-            const QDir folder = QDir::current();
-            if (renameNoReplace(folder.filePath(old), folder.filePath(renamed)))
-                entry = renamed.toStdU16String();
-            else
-                m_dialogs->showMessage(this, QStringLiteral("Erreur en renommant ") + old + QStringLiteral(" en ") + renamed);
-        }
-        PBarBuiltThumbs->setValue(p);
-    }
+    commitOrder(Sheet.thumbList, FileList,
+                {[this](const QString &message) { m_dialogs->showMessage(this, message); },
+                 [this](int position) { PBarBuiltThumbs->setValue(position); }});
     FileList.update();
     refreshFileListBox();
     PendingMoves = false;
