@@ -794,23 +794,15 @@ void FormOrvalis::startBuild(BuildKind kind)
 {
     m_build = kind;
     m_buildNext = 0;
-    m_heldResults.clear();
     m_buildGeneration = m_builder->start(sheetPaths(), Sheet.geometry.ThumbSize);
 }
 
 void FormOrvalis::onThumbResult(const ThumbResult &result)
 {
-    if (m_build == BuildKind::None || result.generation != m_buildGeneration)
-        return;
-    // A message box of an earlier result runs its own event loop: keep the order.
-    if (m_applying) {
-        m_heldResults << result;
-        return;
-    }
+    // The builder hands results over one at a time, also while a message box of the
+    // previous one is open; Esc meanwhile only raises CancelFlag, acted on once it closes.
     m_applying = true;
     applyThumbResult(result);
-    while (!m_heldResults.isEmpty() && m_build != BuildKind::None)
-        applyThumbResult(m_heldResults.takeFirst());
     m_applying = false;
 }
 
@@ -879,7 +871,6 @@ void FormOrvalis::finishBuild()
 {
     const BuildKind kind = m_build;
     m_build = BuildKind::None;
-    m_heldResults.clear();
     PBarBuiltThumbs->setValue(0);
     if (kind == BuildKind::Load)
         StatusPanel0->clear();
@@ -895,7 +886,6 @@ void FormOrvalis::stopBuild()
     m_builder->cancel();
     const BuildKind kind = m_build;
     m_build = BuildKind::None;
-    m_heldResults.clear();
     // Keep the information list parallel to the names for what was not reached.
     if (kind == BuildKind::Load)
         while (int(Sheet.thumbInfo.size()) < Sheet.count())

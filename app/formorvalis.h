@@ -234,7 +234,6 @@ private:
     quint64 m_buildGeneration = 0;
     int m_buildNext = 0; // next index the build will apply
     bool m_applying = false; // a result is being applied (its message box may be open)
-    QList<ThumbResult> m_heldResults; // results that arrived meanwhile
     QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
     QImage m_zoomImage; // enlarged picture drawn over the sheet while ZoomShown
     QRect m_zoomRect; // where, in sheet pixels
