@@ -1,6 +1,7 @@
 #include "commands/formrenall.h"
 #include "formorvalis.h"
 #include "recordingdialogs.h"
+#include "testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,8 +38,7 @@ class CommitTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<CurrentTempDir> m_dir;
     std::shared_ptr<RecordingDialogs> m_dialogs;
     std::unique_ptr<FormOrvalis> m_w;
     std::unique_ptr<FormRenAll> m_renAll;
@@ -76,16 +76,14 @@ private:
 private slots:
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_dir = new QTemporaryDir;
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(m_dir->isValid());
     }
     void cleanup()
     {
         m_w.reset();
         m_renAll.reset();
-        QDir::setCurrent(m_oldCwd);
-        delete m_dir;
+        m_dir.reset();
     }
 
     void nothingMovedRenamesNothing()

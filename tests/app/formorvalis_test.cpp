@@ -2,6 +2,7 @@
 #include "formorvalis.h"
 #include "recordingdialogs.h"
 #include "sheetwidget.h"
+#include "testfiles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,29 +24,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void makePicture(const QString &path)
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QVERIFY(image.save(path));
-}
-
-} // namespace
 
 // Each test starts the window in a fresh start directory, as the program does.
 class FormOrvalisTest : public QObject
@@ -53,8 +31,7 @@ class FormOrvalisTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir *m_start = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<CurrentTempDir> m_start;
     std::shared_ptr<RecordingDialogs> m_dialogs;
 
     std::unique_ptr<FormOrvalis> startWindow()
@@ -73,15 +50,12 @@ private:
 private slots:
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_start = new QTemporaryDir;
+        m_start = std::make_unique<CurrentTempDir>();
         QVERIFY(m_start->isValid());
-        QVERIFY(QDir::setCurrent(m_start->path()));
     }
     void cleanup()
     {
-        QDir::setCurrent(m_oldCwd);
-        delete m_start;
+        m_start.reset();
     }
 
     void windowHasItsControls()
@@ -151,14 +125,14 @@ private slots:
     void closeWritesTheSettingsFile()
     {
         QTemporaryDir photos;
-        makePicture(photos.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(makePicture(photos.filePath(QStringLiteral("a.jpg")), 8, 6));
         {
             auto w = startWindow();
             QVERIFY(w->openFolder(photos.path()));
             QTRY_VERIFY(!w->BusyFlag); // closing is refused while the folder loads
             QVERIFY(closeWindow(*w));
         }
-        QCOMPARE(readAll(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
+        QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
 
         // The next start, from the same directory, reads both folders back.
         QVERIFY(QDir::setCurrent(m_start->path()));
@@ -186,7 +160,7 @@ private slots:
         QFETCH(bool, incorrect);
         QFETCH(QString, current);
         QFETCH(QString, move);
-        writeFile(ini(), content);
+        QVERIFY(writeBytes(ini(), content));
         auto w = startWindow();
         if (incorrect) {
             QCOMPARE(m_dialogs->messages, QStringList({"Fichier Orvalis.ini incorrect"}));
@@ -200,7 +174,7 @@ private slots:
 
         // Closing writes the three lines and nothing more.
         QVERIFY(closeWindow(*w));
-        QCOMPARE(readAll(ini()), QByteArray("[Orvalis]\r\n" + current.toUtf8() + "\r\n" + move.toUtf8() + "\r\n"));
+        QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n" + current.toUtf8() + "\r\n" + move.toUtf8() + "\r\n"));
     }
 
     void closeIsRefusedWhileBusyAndAsksWithPendingMoves()
@@ -239,7 +213,7 @@ private slots:
     {
         QTemporaryDir photos;
         for (const char *name : {"b.jpg", "A.JPG", "Montagne_2020.png", "c.txt", "d.gif"})
-            writeFile(photos.filePath(QString::fromUtf8(name)), "x");
+            QVERIFY(writeBytes(photos.filePath(QString::fromUtf8(name)), "x"));
         QVERIFY(QDir(photos.path()).mkdir(QStringLiteral("dossier.jpg")));
         auto w = startWindow();
         FormRenAll renAll;
@@ -272,8 +246,8 @@ private slots:
     void pendingMovesSurviveARefusedFolderChange()
     {
         QTemporaryDir first, second;
-        writeFile(first.filePath(QStringLiteral("a.jpg")), "x");
-        writeFile(second.filePath(QStringLiteral("z.jpg")), "x");
+        QVERIFY(writeBytes(first.filePath(QStringLiteral("a.jpg")), "x"));
+        QVERIFY(writeBytes(second.filePath(QStringLiteral("z.jpg")), "x"));
         auto w = startWindow();
         QVERIFY(w->openFolder(first.path()));
         w->PendingMoves = true;
@@ -291,7 +265,7 @@ private slots:
     void activationKeepsTheSheet()
     {
         QTemporaryDir photos;
-        writeFile(photos.filePath(QStringLiteral("a.jpg")), "x");
+        QVERIFY(writeBytes(photos.filePath(QStringLiteral("a.jpg")), "x"));
         auto w = startWindow();
         QVERIFY(w->openFolder(photos.path()));
         w->PendingMoves = true;

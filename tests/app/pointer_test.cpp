@@ -1,6 +1,7 @@
 #include "formorvalis.h"
 #include "recordingdialogs.h"
 #include "sheetwidget.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,13 +14,6 @@
 #include <QTest>
 
 namespace {
-
-void makePicture(const QString &path, int w = 64, int h = 48)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY2(image.save(path), qPrintable(path));
-}
 
 QString order(const FormOrvalis &w)
 {
@@ -46,8 +40,7 @@ class PointerTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<CurrentTempDir> m_dir;
     std::shared_ptr<RecordingDialogs> m_dialogs;
     std::unique_ptr<FormOrvalis> m_w;
 
@@ -55,9 +48,9 @@ private:
     {
         for (const QString &name : names)
             if (name.endsWith(QLatin1String(".bmp")) && name.startsWith(QLatin1String("x")))
-                QFile(m_dir->filePath(name)).open(QIODevice::WriteOnly); // unreadable
+                writeBytes(m_dir->filePath(name), "BM"); // unreadable
             else
-                makePicture(m_dir->filePath(name));
+                makePicture(m_dir->filePath(name), 64, 48, Qt::darkCyan);
         m_dialogs = std::make_shared<RecordingDialogs>();
         m_w = std::make_unique<FormOrvalis>(m_dialogs);
         m_w->resize(windowSize);
@@ -105,15 +98,13 @@ private:
 private slots:
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_dir = new QTemporaryDir;
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(m_dir->isValid());
     }
     void cleanup()
     {
         m_w.reset();
-        QDir::setCurrent(m_oldCwd);
-        delete m_dir;
+        m_dir.reset();
     }
 
     void dragMovesThePicture_data()
@@ -193,7 +184,7 @@ private slots:
 
     void rightButtonShowsThePictureEnlarged()
     {
-        makePicture(m_dir->filePath("p.jpg"), 640, 480);
+        QVERIFY(makePicture(m_dir->filePath("p.jpg"), 640, 480));
         FormOrvalis &w = open({"q.jpg"});
         w.ScrollBox1->resize(741, 451);
         press(centre(0), Qt::LeftButton, Qt::ControlModifier);

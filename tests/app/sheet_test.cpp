@@ -5,6 +5,7 @@
 #include "recordingdialogs.h"
 #include "sheetpainter.h"
 #include "sheetwidget.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,28 +24,6 @@
 #include <functional>
 
 namespace {
-
-void makePicture(const QString &path, int w, int h, QColor colour = Qt::darkGreen)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    if (!path.endsWith(QLatin1String(".gif"))) {
-        QVERIFY2(image.save(path), qPrintable(path));
-        return;
-    }
-    // Qt reads GIF but does not write it.
-    const QString png = path + QStringLiteral(".png");
-    QVERIFY(image.save(png));
-    QCOMPARE(QProcess::execute(QStringLiteral("convert"), {png, path}), 0);
-    QFile::remove(png);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Messages recorded, with a hook that runs while a message is "open".
 class HookedDialogs : public RecordingDialogs
@@ -71,8 +50,7 @@ class SheetTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<CurrentTempDir> m_dir;
     std::shared_ptr<HookedDialogs> m_dialogs;
     std::unique_ptr<FormOrvalis> m_w;
     std::unique_ptr<FormRenAll> m_renAll;
@@ -102,28 +80,25 @@ private:
 private slots:
     void init()
     {
-        m_oldCwd = QDir::currentPath();
-        m_dir = new QTemporaryDir;
+        m_dir = std::make_unique<CurrentTempDir>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
         m_captions.clear();
     }
     void cleanup()
     {
         m_w.reset();
         m_renAll.reset();
-        QDir::setCurrent(m_oldCwd);
-        delete m_dir;
+        m_dir.reset();
     }
 
     void loadBuildsEveryKindInOrder()
     {
-        makePicture(path("a.jpg"), 640, 480);
-        makePicture(path("B.JPEG"), 480, 640);
-        makePicture(path("c.png"), 40, 30);
-        makePicture(path("d.gif"), 100, 40);
-        makePicture(path("e.bmp"), 1920, 1080);
-        writeFile(path("f.jpg"), QByteArray(5000, 'x')); // damaged JPEG
+        QVERIFY(makePicture(path("a.jpg"), 640, 480));
+        QVERIFY(makePicture(path("B.JPEG"), 480, 640));
+        QVERIFY(makePicture(path("c.png"), 40, 30));
+        QVERIFY(makePicture(path("d.gif"), 100, 40));
+        QVERIFY(makePicture(path("e.bmp"), 1920, 1080));
+        QVERIFY(writeBytes(path("f.jpg"), QByteArray(5000, 'x'))); // damaged JPEG
         FormOrvalis &w = window();
         load(w);
 
@@ -152,10 +127,10 @@ private slots:
 
     void vanishedFileAndUnreadableBitmap()
     {
-        makePicture(path("1.jpg"), 64, 48);
-        makePicture(path("2.jpg"), 64, 48);
-        makePicture(path("3.jpg"), 64, 48);
-        writeFile(path("4.bmp"), "BM not really");
+        QVERIFY(makePicture(path("1.jpg"), 64, 48));
+        QVERIFY(makePicture(path("2.jpg"), 64, 48));
+        QVERIFY(makePicture(path("3.jpg"), 64, 48));
+        QVERIFY(writeBytes(path("4.bmp"), "BM not really"));
         FormOrvalis &w = window();
         QVERIFY(QDir::setCurrent(m_dir->path()));
         w.FileList.setDirectory(m_dir->path());
@@ -180,7 +155,7 @@ private slots:
     void escapeLeavesTheRestWithoutThumbnail()
     {
         for (int i = 0; i < 10; ++i)
-            makePicture(path(QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 32, 24);
+            QVERIFY(makePicture(path(QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 32, 24));
         FormOrvalis &w = window();
         QList<int> progressSeen;
         connect(w.PBarBuiltThumbs, &QProgressBar::valueChanged, this, [&](int v) { progressSeen << v; });
@@ -211,10 +186,10 @@ private slots:
     void folderChangeStopsTheRunningLoad()
     {
         for (int i = 0; i < 40; ++i)
-            makePicture(path(QStringLiteral("old%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 800, 600);
+            QVERIFY(makePicture(path(QStringLiteral("old%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 800, 600));
         QTemporaryDir other;
         for (const char *name : {"x.png", "y.jpg"})
-            makePicture(other.filePath(QString::fromUtf8(name)), 30, 20);
+            QVERIFY(makePicture(other.filePath(QString::fromUtf8(name)), 30, 20));
         FormOrvalis &w = window();
         QVERIFY(w.openFolder(m_dir->path()));
         QVERIFY(w.isBuilding());
@@ -233,7 +208,7 @@ private slots:
 
     void emptyFolderLeavesAnEmptySheet()
     {
-        writeFile(path("notes.txt"), "x");
+        QVERIFY(writeBytes(path("notes.txt"), "x"));
         FormOrvalis &w = window();
         load(w);
         QCOMPARE(w.Sheet.count(), 0);
@@ -245,8 +220,8 @@ private slots:
 
     void sizeChangeRebuildsEveryThumbnail()
     {
-        makePicture(path("a.jpg"), 300, 200);
-        makePicture(path("b.png"), 200, 300);
+        QVERIFY(makePicture(path("a.jpg"), 300, 200));
+        QVERIFY(makePicture(path("b.png"), 200, 300));
         FormOrvalis &w = window();
         load(w);
         w.Sheet.SetSelected(1, true);
@@ -275,8 +250,8 @@ private slots:
 
     void paintingCells()
     {
-        makePicture(path("one.jpg"), 100, 100, Qt::blue);
-        makePicture(path("two.jpg"), 100, 100, Qt::blue);
+        QVERIFY(makePicture(path("one.jpg"), 100, 100, Qt::blue));
+        QVERIFY(makePicture(path("two.jpg"), 100, 100, Qt::blue));
         FormOrvalis &w = window();
         load(w);
         w.Sheet.SetSelected(0, true);
@@ -313,7 +288,7 @@ private slots:
 
     void namesUnderTheThumbnails()
     {
-        makePicture(path("IMG_20220529_123456.jpg"), 50, 50, Qt::white);
+        QVERIFY(makePicture(path("IMG_20220529_123456.jpg"), 50, 50, Qt::white));
         FormOrvalis &w = window();
         w.checknom->setChecked(true);
         load(w);
@@ -335,8 +310,8 @@ private slots:
 
     void previewAndEnlargedView()
     {
-        makePicture(path("big.jpg"), 1600, 1200, Qt::red);
-        makePicture(path("small.gif"), 60, 40, Qt::green);
+        QVERIFY(makePicture(path("big.jpg"), 1600, 1200, Qt::red));
+        QVERIFY(makePicture(path("small.gif"), 60, 40, Qt::green));
         FormOrvalis &w = window();
         load(w);
 
@@ -378,7 +353,7 @@ private slots:
 
     void zoomFitsTheView()
     {
-        makePicture(path("p.jpg"), 640, 480);
+        QVERIFY(makePicture(path("p.jpg"), 640, 480));
         FormOrvalis &w = window();
         load(w);
         w.ScrollBox1->resize(741, 451);

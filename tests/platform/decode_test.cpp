@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "pictureregistry.h"
 
 #include <QBuffer>
@@ -42,18 +43,6 @@ QImage halves(QSize size, QColor first, QColor second, Qt::Orientation split = Q
         }
     }
     return image;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool saveWithQt(const QImage &image, const QString &path, const QByteArray &format,

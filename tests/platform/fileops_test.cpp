@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "fileops.h"
 
 #include <QDir>
@@ -54,18 +55,6 @@ QByteArray contentFor(const QString &tag, int size = 300)
         bytes += char(bytes.size() * 7 % 256);
     bytes.truncate(size);
     return bytes;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool makeSymlink(const QString &target, const QString &path)

@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "folderfilelist.h"
 #include "settingsfile.h"
 
@@ -19,18 +20,6 @@ using Status = SettingsReadResult::Status;
 Q_DECLARE_METATYPE(SettingsReadResult::Status)
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool makeFiles(const QString &dir, const QStringList &names)
 {

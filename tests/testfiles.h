@@ -1,0 +1,59 @@
+#pragma once
+
+// Small fixtures shared by the Qt tests: files and pictures made on the spot.
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A w x h picture of one colour, in the format its extension names. Qt reads GIF but does
+// not write it, so GIFs go through ImageMagick.
+inline bool makePicture(const QString &path, int w, int h, const QColor &colour = Qt::darkGreen)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+        return image.save(path);
+    const QString png = path + QStringLiteral(".png");
+    const bool ok = image.save(png) && QProcess::execute(QStringLiteral("convert"), {png, path}) == 0;
+    QFile::remove(png);
+    return ok;
+}
+
+// A temporary folder that is the process's current directory while the object lives, as
+// the shown folder is for the program.
+class CurrentTempDir
+{
+public:
+    CurrentTempDir()
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+    }
+    ~CurrentTempDir() { QDir::setCurrent(m_previous); }
+    CurrentTempDir(const CurrentTempDir &) = delete;
+    CurrentTempDir &operator=(const CurrentTempDir &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
