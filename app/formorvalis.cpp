@@ -752,8 +752,10 @@ void FormOrvalis::ShellTreeView1DblClick()
     StatusPanel1->setText(CurrentFolder);
     CBDossier->clear();
     CBDossier->addItem(CurrentFolder);
-    FileList.setDirectory(CurrentFolder);
-    refreshFileListBox();
+    if (FileList.directory() != CurrentFolder) { // opening the folder has just read it
+        FileList.setDirectory(CurrentFolder);
+        refreshFileListBox();
+    }
     PageControl1->setCurrentIndex(3);
     LoadFolder();
 }
