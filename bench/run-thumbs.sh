@@ -61,17 +61,20 @@ echo "$JPEG_ONLY"
 OURS=$(awk -v c="$(nproc)" '$1 == c && $2 == 72' <<<"$JPEG_ONLY")
 
 # ---- reference tools -------------------------------------------------------------------
-now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# "wall cpu" seconds of a command, its child processes' CPU time included.
+measure() {
+  local TIMEFORMAT='%R %U %S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%s %s\n", a[1], a[2] + a[3] }'
+}
+# The line of the median wall time among "wall cpu" lines.
+median() { sort -g | awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'; }
 OUT=$(mktemp -d /tmp/thumbs-vips.XXXXXX)
 trap 'rm -rf "$OUT"' EXIT
 
 VIPS=$(for ((r = 0; r < REPEAT; r++)); do
-  t0=$(now)
-  vipsthumbnail -s 72 -o "$OUT/%s.jpg" "${JPEGS[@]}"
-  t1=$(now)
-  calc "$t1 - $t0"; echo
+  measure vipsthumbnail -s 72 -o "$OUT/%s.jpg" "${JPEGS[@]}"
 done | median)
 
 EVEN=() ODD=()
@@ -79,21 +82,24 @@ for ((i = 0; i < N; i++)); do
   if ((i % 2)); then ODD+=("${JPEGS[i]}"); else EVEN+=("${JPEGS[i]}"); fi
 done
 chain() { for f in "$@"; do djpeg -scale 1/8 -outfile /dev/null "$f"; done; }
-DJPEG=$(for ((r = 0; r < REPEAT; r++)); do
-  t0=$(now)
+pair() {
   chain "${EVEN[@]}" &
   chain "${ODD[@]}" &
   wait
-  t1=$(now)
-  calc "$t1 - $t0"; echo
-done | median)
+}
+DJPEG=$(for ((r = 0; r < REPEAT; r++)); do measure pair; done | median)
 
 # ---- side by side ----------------------------------------------------------------------
-read -r w _side _pics _failed ours_rate ours_ms first peak <<<"$OURS"
+read -r w _side _pics _failed ours_rate ours_ms ours_cpu first peak <<<"$OURS"
+read -r vips_wall vips_cpu <<<"$VIPS"
+read -r djpeg_wall djpeg_cpu <<<"$DJPEG"
 echo
 echo "$N JPEG files at 72 px, $(nproc) cores, median of $REPEAT runs (ms/picture = wall time / pictures)"
-printf '%-34s %10s %12s\n' "" "pictures/s" "ms/picture"
-printf '%-34s %10.1f %12.2f   (first result %s ms, peak %s MB)\n' \
-  "thumbbench, $w workers" "$ours_rate" "$ours_ms" "$first" "$peak"
-printf '%-34s %10.1f %12.2f\n' "vipsthumbnail -s 72" "$(calc "$N / $VIPS")" "$(calc "$VIPS * 1000 / $N")"
-printf '%-34s %10.1f %12.2f\n' "djpeg -scale 1/8, 2 processes" "$(calc "$N / $DJPEG")" "$(calc "$DJPEG * 1000 / $N")"
+row() { printf '%-32s %10.1f %11.2f %15.2f%s\n' "$@"; }
+printf '%-32s %10s %11s %15s\n' "" "pictures/s" "ms/picture" "CPU ms/picture"
+row "thumbbench, $w workers" "$ours_rate" "$ours_ms" "$ours_cpu" \
+  "   first result $first ms, peak $peak MB"
+row "vipsthumbnail -s 72" "$(calc "$N / $vips_wall")" "$(calc "$vips_wall * 1000 / $N")" \
+  "$(calc "$vips_cpu * 1000 / $N")" ""
+row "djpeg -scale 1/8, 2 processes" "$(calc "$N / $djpeg_wall")" "$(calc "$djpeg_wall * 1000 / $N")" \
+  "$(calc "$djpeg_cpu * 1000 / $N")" ""

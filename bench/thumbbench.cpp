@@ -53,7 +53,8 @@ QStringList picturesOf(const QString &folder, bool jpegOnly)
     return paths;
 }
 
-// The child: one build, one line "pictures failed seconds first_ms maxrss_kb" on stdout.
+// The child: one build, one line "pictures failed seconds cpu_seconds first_ms maxrss_kb"
+// on stdout.
 int runChild(int argc, char **argv, int workers, int side, const QString &folder, bool jpegOnly)
 {
     // Fonts for the placeholder need a GUI application; no display is needed.
@@ -85,8 +86,10 @@ int runChild(int argc, char **argv, int workers, int side, const QString &folder
 
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %d %.6f %.3f %ld\n", received, failed, double(totalNs) / 1e9,
-                double(firstNs) / 1e6, long(usage.ru_maxrss));
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    std::printf("%d %d %.6f %.6f %.3f %ld\n", received, failed, double(totalNs) / 1e9,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime), double(firstNs) / 1e6,
+                long(usage.ru_maxrss));
     return received == paths.size() ? 0 : 1;
 }
 
@@ -95,6 +98,7 @@ struct Figures
     int pictures = 0;
     int failed = 0;
     double seconds = 0;
+    double cpuSeconds = 0; // user + system, start-up included
     double firstMs = 0;
     long maxRssKb = 0;
 };
@@ -114,7 +118,7 @@ std::optional<Figures> runConfiguration(const QString &self, int workers, int si
     QString line = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
     QTextStream in(&line);
     Figures f;
-    in >> f.pictures >> f.failed >> f.seconds >> f.firstMs >> f.maxRssKb;
+    in >> f.pictures >> f.failed >> f.seconds >> f.cpuSeconds >> f.firstMs >> f.maxRssKb;
     if (in.status() != QTextStream::Ok)
         return std::nullopt;
     return f;
@@ -156,8 +160,8 @@ int main(int argc, char **argv)
 
     std::printf("folder %s%s: %d pictures, %d cores\n", qPrintable(folder),
                 jpegOnly ? " (JPEG only)" : "", count, cores);
-    std::printf("%7s %5s %8s %6s %9s %9s %9s %8s\n", "workers", "side", "pictures", "failed",
-                "pics/s", "ms/pic", "first_ms", "peak_MB");
+    std::printf("%7s %5s %8s %6s %9s %9s %10s %9s %8s\n", "workers", "side", "pictures",
+                "failed", "pics/s", "ms/pic", "cpu_ms/pic", "first_ms", "peak_MB");
     int status = 0;
     for (int workers : workerCounts) {
         for (int side : Sides) {
@@ -181,9 +185,11 @@ int main(int argc, char **argv)
             Figures median = runs.at(runs.size() / 2);
             median.maxRssKb = peakKb;
             const Figures *f = &median;
-            // ms/pic is wall time per picture, so it falls with more workers.
-            std::printf("%7d %5d %8d %6d %9.1f %9.2f %9.1f %8.1f\n", workers, side, f->pictures,
-                        f->failed, f->pictures / f->seconds, f->seconds * 1000.0 / f->pictures,
+            // ms/pic is wall time per picture, so it falls with more workers; cpu_ms/pic
+            // hardly moves with the machine's other load.
+            std::printf("%7d %5d %8d %6d %9.1f %9.2f %10.2f %9.1f %8.1f\n", workers, side,
+                        f->pictures, f->failed, f->pictures / f->seconds,
+                        f->seconds * 1000.0 / f->pictures, f->cpuSeconds * 1000.0 / f->pictures,
                         f->firstMs, double(f->maxRssKb) / 1024.0);
             std::fflush(stdout);
         }

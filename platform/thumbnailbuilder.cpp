@@ -38,7 +38,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || path.isEmpty()) {
+        if (error == ENOENT || error == ENOTDIR) {
             result.outcome = Outcome::Missing;
         } else {
             result.outcome = Outcome::CannotOpen;

@@ -12,8 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using Outcome = ThumbResult::Outcome;
 
@@ -338,9 +336,9 @@ private slots:
                 if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) {
                     ++dark;
                     QVERIFY2(x < 70 && y < 30, "text away from the top-left corner");
-                } else {
-                    QVERIFY2(qGreen(c) < 200 || qRed(c) > 200, "neither red nor black");
                 }
+                // Red, black, or the text's smoothed edge between them.
+                QVERIFY2(qGreen(c) < 40 && qBlue(c) < 40, qPrintable(describe(c)));
             }
         }
         QVERIFY(dark > 20); // the word is there
