@@ -9,6 +9,7 @@ PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
 {
     setAutoFillBackground(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void PictureView::setPicture(const QImage &image, const QRect &target)

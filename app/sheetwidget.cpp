@@ -12,6 +12,8 @@ SheetWidget::SheetWidget(QWidget *parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The right button shows a picture enlarged here, not the window's menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void SheetWidget::paintEvent(QPaintEvent *event)
