@@ -924,9 +924,7 @@ void FormOrvalis::ComboBox1Change()
         QGuiApplication::restoreOverrideCursor();
     const int index = ComboBox1->currentIndex();
     const int size = index >= 0 && index < 3 ? CellSizes[index] : 80;
-    const int columns = Sheet.geometry.ColumnCount;
     Sheet.geometry = CellGeometryFor(size, checknom->isChecked());
-    Sheet.geometry.ColumnCount = columns;
     BeginBusy();
     MoveSource = -1;
     PBarBuiltThumbs->setMaximum(Sheet.count());
