@@ -179,6 +179,11 @@ void FormOrvalis::buildActions()
     connect(actQuitterApplication, &QAction::triggered, this, &FormOrvalis::Quitter1Click);
     // "Masquer Nom image" keeps its tick whatever happens.
     connect(actMasquerNom, &QAction::toggled, actMasquerNom, [this] { actMasquerNom->setChecked(true); });
+    // Shown greyed: nothing stands behind these buttons (yet), and a button that does
+    // nothing when pressed only puzzles.
+    for (QAction *a : {actAfficher, actRetouche, actDiaporama, actSupprimer, actCapture, actPleinEcran,
+                       actRenommerFichier, actToutRenommer, actDeplacer, actAxx})
+        a->setEnabled(false);
 }
 
 void FormOrvalis::buildMenus()
