@@ -221,6 +221,7 @@ private:
     void startBuild(BuildKind kind);
     void onThumbResult(const ThumbResult &result);
     void applyThumbResult(const ThumbResult &result);
+    void reportThumbFailure(const ThumbResult &result, const QString &name);
     void finishBuild();
     void stopBuild();
     void cancelRemainingLoad();
@@ -234,6 +235,7 @@ private:
     quint64 m_buildGeneration = 0;
     int m_buildNext = 0; // next index the build will apply
     bool m_applying = false; // a result is being applied (its message box may be open)
+    std::vector<bool> m_rebuildWanted; // size rebuild: the items that had a thumbnail
     QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
     QImage m_zoomImage; // enlarged picture drawn over the sheet while ZoomShown
     QRect m_zoomRect; // where, in sheet pixels

@@ -77,6 +77,17 @@ void FormOrvalis::onThumbResult(const ThumbResult &result)
     m_applying = false;
 }
 
+void FormOrvalis::reportThumbFailure(const ThumbResult &result, const QString &name)
+{
+    using Outcome = ThumbResult::Outcome;
+    if (result.outcome == Outcome::BitmapUnreadable)
+        m_dialogs->showMessage(this, QStringLiteral("Erreur lecture fichier ") + name);
+    if (result.outcome == Outcome::CannotOpen)
+        m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + result.errorText);
+    else
+        m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name);
+}
+
 void FormOrvalis::applyThumbResult(const ThumbResult &result)
 {
     if (m_build == BuildKind::None || result.generation != m_buildGeneration || result.index != m_buildNext
@@ -86,19 +97,15 @@ void FormOrvalis::applyThumbResult(const ThumbResult &result)
     ++m_buildNext;
     const QString name = QString::fromStdU16String(Sheet.thumbList[std::size_t(i)].name);
     const bool built = result.outcome == ThumbResult::Outcome::Built;
-    if (built)
-        Sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
 
     if (m_build == BuildKind::Load) {
+        if (built)
+            Sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
         const char16_t separator = char16_t(QLocale().decimalPoint().at(0).unicode());
         Sheet.thumbInfo.push_back(built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight, separator)
                                         : InfoLine{});
-        if (result.outcome == ThumbResult::Outcome::BitmapUnreadable)
-            m_dialogs->showMessage(this, QStringLiteral("Erreur lecture fichier ") + name);
-        if (result.outcome == ThumbResult::Outcome::CannotOpen)
-            m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + result.errorText);
-        else if (!built)
-            m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name);
+        if (!built)
+            reportThumbFailure(result, name);
         if (m_build == BuildKind::None) // the message's event loop may have ended the load
             return;
         PaintCell(i, true);
@@ -111,16 +118,23 @@ void FormOrvalis::applyThumbResult(const ThumbResult &result)
         return;
     }
 
-    // Size rebuild: the first failure ends it.
+    // Size rebuild. A picture that had already failed stays as it was; one that fails now
+    // (gone since the load) ends the rebuild.
     PBarBuiltThumbs->setValue(i);
+    if (!m_rebuildWanted[std::size_t(i)]) {
+        if (m_buildNext == Sheet.count())
+            finishBuild();
+        return;
+    }
     if (!built) {
-        m_dialogs->showMessage(this, QStringLiteral("Erreur Fichier") + name);
+        reportThumbFailure(result, name);
         if (m_build == BuildKind::None)
             return;
         m_builder->cancel();
         finishBuild();
         return;
     }
+    Sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
     PaintCell(i, false);
     if (m_buildNext == Sheet.count())
         finishBuild();
@@ -198,8 +212,11 @@ void FormOrvalis::ComboBox1Change()
     MoveSource = -1;
     PBarBuiltThumbs->setMaximum(Sheet.count());
     PBarBuiltThumbs->setValue(0);
-    for (ThumbItem &item : Sheet.thumbList)
-        item.thumbnail.reset();
+    m_rebuildWanted.assign(std::size_t(Sheet.count()), false);
+    for (int i = 0; i < Sheet.count(); ++i) {
+        m_rebuildWanted[std::size_t(i)] = Sheet.IsValidItem(i);
+        Sheet.thumbList[std::size_t(i)].thumbnail.reset();
+    }
     LayoutSheet();
     if (Sheet.count() == 0) {
         PBarBuiltThumbs->setValue(0);

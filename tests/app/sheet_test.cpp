@@ -220,11 +220,13 @@ private slots:
 
     void sizeChangeRebuildsEveryThumbnail()
     {
+        QVERIFY(writeBytes(path("0.bmp"), "BM")); // failed at the load
         QVERIFY(makePicture(path("a.jpg"), 300, 200));
         QVERIFY(makePicture(path("b.png"), 200, 300));
         FormOrvalis &w = window();
         load(w);
-        w.Sheet.SetSelected(1, true);
+        m_dialogs->messages.clear();
+        w.Sheet.SetSelected(2, true);
         w.checknom->setChecked(true);
         w.ComboBox1->setCurrentIndex(2);
         w.ComboBox1Change();
@@ -232,10 +234,13 @@ private slots:
         QCOMPARE(w.Sheet.geometry.CellWidth, 96);
         QCOMPARE(w.Sheet.geometry.CellHeight, 120);
         QCOMPARE(w.Sheet.geometry.ThumbSize, 88);
-        for (int i = 0; i < 2; ++i)
+        // The picture that had failed stays blank, quietly; the others are all rebuilt.
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(!w.Sheet.IsValidItem(0));
+        for (int i = 1; i < 3; ++i)
             QCOMPARE(static_cast<const QtThumbnail *>(w.Sheet.thumbList[std::size_t(i)].thumbnail.get())->image.size(),
                      QSize(88, 88));
-        QVERIFY(w.Sheet.IsSelected(1)); // marks survive
+        QVERIFY(w.Sheet.IsSelected(2)); // marks survive
         QVERIFY(!w.BusyFlag);
 
         // A picture deleted since stops the rebuild at that picture.
@@ -244,8 +249,9 @@ private slots:
         w.ComboBox1Change();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur Fichiera.jpg"}));
-        QVERIFY(!w.Sheet.IsValidItem(0));
         QVERIFY(!w.Sheet.IsValidItem(1));
+        QVERIFY(!w.Sheet.IsValidItem(2));
+        QVERIFY(!w.BusyFlag);
     }
 
     void paintingCells()
