@@ -770,8 +770,15 @@ void FormOrvalis::Valider1Click()
         m_dialogs->showMessage(this, QStringLiteral("Aucun fichier n'a été déplacé"));
         return;
     }
-    // The listing as the folder is now: a file removed outside is reported by name.
-    FileList.update();
+    // The sheet's own folder, as it is now: after a refused folder change the tree and the
+    // listing show another folder, whose files must not be touched; and a file removed
+    // outside is reported by name.
+    if (!QDir::setCurrent(CurrentFolder)) {
+        m_dialogs->showMessage(this, QStringLiteral("Impossible d'ouvrir le dossier %1").arg(CurrentFolder));
+        return;
+    }
+    FileList.setDirectory(CurrentFolder);
+    showFolderInTree(CurrentFolder);
     ProposeBaseName();
     BeginBusy();
     PBarBuiltThumbs->setMaximum(Sheet.count());

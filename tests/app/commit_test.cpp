@@ -188,6 +188,25 @@ private slots:
         QCOMPARE(sheetNames(), QStringList({"a.jpg", "A1b.jpg"}));
     }
 
+    void refusedFolderChangeCommitsTheSheetsFolder()
+    {
+        makeFiles({"a.jpg", "b.jpg"});
+        FormOrvalis &w = open();
+        CurrentTempDir other; // holds a file of the same name, which must stay as it is
+        QVERIFY(writeBytes(other.filePath("a.jpg"), "other"));
+        w.PendingMoves = true;
+        m_dialogs->answers << false; // keep the moves
+        QVERIFY(w.openFolder(other.path()));
+        QCOMPARE(w.FileList.directory(), other.path());
+        w.Valider1Click();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A1b.jpg"}));
+        QCOMPARE(namesOnDisk(other.path()), QStringList({"a.jpg"}));
+        QCOMPARE(readBytes(other.filePath("a.jpg")), QByteArray("other"));
+        QCOMPARE(QDir::currentPath(), m_dir->path());
+        QCOMPARE(w.FileList.names(), QStringList({"A0a.jpg", "A1b.jpg"}));
+    }
+
     void readOnlyFolder()
     {
         makeFiles({"a.jpg", "b.jpg"});
