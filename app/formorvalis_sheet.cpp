@@ -55,7 +55,7 @@ QStringList FormOrvalis::sheetPaths() const
 {
     QStringList paths;
     paths.reserve(Sheet.count());
-    const QDir folder = QDir::current();
+    const QDir folder(CurrentFolder);
     for (const ThumbItem &item : Sheet.thumbList)
         paths << folder.filePath(QString::fromStdU16String(item.name));
     return paths;
@@ -300,7 +300,7 @@ bool FormOrvalis::ShowInPreview(int index)
     StatusPanel0->setText(name);
     PageControl1->setCurrentIndex(0);
     DecodedPicture picture =
-        PictureRegistry::instance().read({QDir::current().filePath(name), ImageVue->size() * ImageVue->devicePixelRatio()});
+        PictureRegistry::instance().read({QDir(CurrentFolder).filePath(name), ImageVue->size() * ImageVue->devicePixelRatio()});
     // A picture shown on the sheet with the red placeholder previews the same way, so that
     // it can still be selected, moved or deleted.
     if ((picture.status == DecodedPicture::Status::Unreadable || picture.status == DecodedPicture::Status::TooLarge)
@@ -352,7 +352,7 @@ bool FormOrvalis::RenderPicture(const QString &name)
     const int H = ScrollBox1->height();
     const int p = ScrollBox1->verticalScrollBar()->value();
     const bool fit = CheckBox1->isChecked();
-    const QString path = QDir::current().filePath(name);
+    const QString path = QDir(CurrentFolder).filePath(name); // the sheet's folder, whatever the tree shows
     DecodedPicture picture = PictureRegistry::instance().read({path, fit ? QSize(W - 24, H - 4) : QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
         if (picture.status == DecodedPicture::Status::NotFound
