@@ -303,8 +303,7 @@ bool FormOrvalis::ShowInPreview(int index)
         PictureRegistry::instance().read({QDir(CurrentFolder).filePath(name), ImageVue->size() * ImageVue->devicePixelRatio()});
     // A picture shown on the sheet with the red placeholder previews the same way, so that
     // it can still be selected, moved or deleted.
-    if ((picture.status == DecodedPicture::Status::Unreadable || picture.status == DecodedPicture::Status::TooLarge)
-        && Sheet.IsValidItem(index)) {
+    if (showsPlaceholder(picture, name)) {
         picture.image = unreadablePlaceholder();
         picture.status = DecodedPicture::Status::Ok;
     }
@@ -355,8 +354,7 @@ bool FormOrvalis::RenderPicture(const QString &name)
     const QString path = QDir(CurrentFolder).filePath(name); // the sheet's folder, whatever the tree shows
     DecodedPicture picture = PictureRegistry::instance().read({path, fit ? QSize(W - 24, H - 4) : QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
-        if (picture.status == DecodedPicture::Status::NotFound
-            || PictureRegistry::instance().kindOf(name) == PictureKind::Bitmap)
+        if (!showsPlaceholder(picture, name))
             return false;
         // Like a thumbnail: an unreadable picture shows as the red placeholder.
         picture.image = unreadablePlaceholder();
@@ -417,7 +415,6 @@ void FormOrvalis::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifie
         return;
     if (ZoomShown) {
         hideZoom();
-        PaintBox1->update();
         return;
     }
     const int i = Sheet.ItemAt(x, y);

@@ -204,6 +204,7 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxPixels)
     }
     if (session.tooLarge) {
         result.status = Status::TooLarge;
+        result.errorText = tooLargeText();
         return result;
     }
     if (image.isNull()) {

@@ -161,6 +161,7 @@ DecodedPicture readWithQt(QIODevice *device, const QByteArray &format, QSize box
         result.fullHeight = full.height();
         if (qint64(full.width()) * qint64(full.height()) > PictureRegistry::MaxPixels) {
             result.status = Status::TooLarge;
+            result.errorText = tooLargeText();
             return result;
         }
     }
@@ -185,6 +186,7 @@ DecodedPicture readWithQt(QIODevice *device, const QByteArray &format, QSize box
                                                           : QImage::Format_RGB32);
     if (image.isNull()) {
         result.status = Status::TooLarge;
+        result.errorText = tooLargeText();
         return result;
     }
     result.status = Status::Ok;
@@ -239,6 +241,11 @@ QStringList PictureRegistry::extensions() const
     return list;
 }
 
+QString tooLargeText()
+{
+    return QStringLiteral("image trop grande");
+}
+
 DecodedPicture PictureRegistry::read(const PictureRequest &request) const
 {
     const Entry entry = entryFor(request.path);
@@ -255,6 +262,7 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
         if (opened.size > MaxJpegFileBytes) {
             DecodedPicture refused;
             refused.status = Status::TooLarge;
+            refused.errorText = tooLargeText();
             return refused;
         }
         QByteArray data;

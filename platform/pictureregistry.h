@@ -32,9 +32,14 @@ struct DecodedPicture
     // TooLarge; 0 when the header could not be read.
     int fullWidth = 0;
     int fullHeight = 0;
-    // The system's reason for CannotOpen, the decoder's text for Unreadable.
+    // The system's reason for CannotOpen, the decoder's text for Unreadable, tooLargeText()
+    // for TooLarge.
     QString errorText;
 };
+
+// The reason given with a picture refused as TooLarge.
+QString tooLargeText();
+
 
 class PictureRegistry
 {

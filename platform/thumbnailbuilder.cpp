@@ -70,11 +70,9 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
     case Status::TooLarge:
         break;
     }
-    if (registry.kindOf(path) == PictureKind::Bitmap) {
+    if (!showsPlaceholder(decoded, path)) {
         result.outcome = Outcome::BitmapUnreadable;
-        result.errorText = !decoded.errorText.isEmpty() ? decoded.errorText
-                : decoded.status == Status::TooLarge    ? u"picture too large to decode"_s
-                                                        : u"picture cannot be decoded"_s;
+        result.errorText = decoded.errorText;
         return result;
     }
     result.outcome = Outcome::Built;

@@ -34,6 +34,13 @@ QImage renderThumbnail(const QImage &picture, int fullWidth, int fullHeight, int
     return thumb;
 }
 
+bool showsPlaceholder(const DecodedPicture &picture, const QString &fileName)
+{
+    using Status = DecodedPicture::Status;
+    return (picture.status == Status::Unreadable || picture.status == Status::TooLarge)
+        && PictureRegistry::instance().kindOf(fileName) != PictureKind::Bitmap;
+}
+
 QImage unreadablePlaceholder()
 {
     QImage image(100, 40, QImage::Format_RGB32);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictureregistry.h"
+
 #include <QImage>
 
 // Drawing of one thumbnail cell's picture. Pure functions on QImage: renderThumbnail may be
@@ -17,3 +19,8 @@ QImage renderThumbnail(const QImage &picture, int fullWidth, int fullHeight, int
 // top-left corner. Draws text, so call it where fonts may be used: the GUI thread, or any
 // thread when QFontDatabase::supportsThreadedFontRendering().
 QImage unreadablePlaceholder();
+
+// Whether a picture that failed to read is shown as that placeholder: one that cannot be
+// decoded or is too large, of any kind but a bitmap. A bitmap that fails, a missing file or
+// one that cannot be opened is an error instead. Any thread.
+bool showsPlaceholder(const DecodedPicture &picture, const QString &fileName);
