@@ -2,25 +2,21 @@
 
 #include "commands/commitorder.h"
 #include "commands/formrenall.h"
+#include "foldertree.h"
 #include "naming.h"
 #include "pictureview.h"
+#include "previewpane.h"
 #include "settingsfile.h"
-#include "sheetpainter.h"
-#include "sheetwidget.h"
+#include "sheetview.h"
 #include "userdialogs.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,26 +25,16 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStorageInfo>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 const char *const FileMask = "*.jpg;*.jpeg;*.bmp;*.gif;*.png";
-
-QString fromU16(const std::u16string &s)
-{
-    return QString::fromStdU16String(s);
-}
 
 // A label of the bottom panel: blue, with the hand cursor, like a link.
 QLabel *shortcutLabel(const QString &caption, QWidget *parent)
@@ -61,31 +47,13 @@ QLabel *shortcutLabel(const QString &caption, QWidget *parent)
     return label;
 }
 
-// Clickable label: runs `handler` on a left click.
-class ClickFilter : public QObject
+void showWindow(QWidget *w)
 {
-public:
-    ClickFilter(QObject *parent, std::function<void()> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_handler();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
-void onClick(QWidget *w, std::function<void()> handler)
-{
-    w->installEventFilter(new ClickFilter(w, std::move(handler)));
+    if (!w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 } // namespace
@@ -98,9 +66,8 @@ QString FormOrvalis::caption()
 FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
-    , m_builder(new ThumbnailBuilder(0, this))
+    , m_loader(new FolderLoader(m_folder, this))
 {
-    connect(m_builder, &ThumbnailBuilder::resultReady, this, &FormOrvalis::onThumbResult);
     setObjectName(QStringLiteral("FormOrvalis"));
     setWindowTitle(caption());
     setAccessibleName(caption());
@@ -110,13 +77,12 @@ FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
     buildToolbar();
     buildCentralArea();
     buildStatusBar();
+    connectParts();
     FormCreate();
 }
 
 FormOrvalis::~FormOrvalis()
 {
-    // FormDestroy
-    stopBuild();
     ClearThumbs();
 }
 
@@ -130,84 +96,80 @@ void FormOrvalis::setSecondaryWindows(const SecondaryWindows &windows)
 
 void FormOrvalis::buildActions()
 {
-    auto make = [this](const QString &text, const QString &icon = {}) {
+    auto make = [this](const QString &text, const QString &hint, const QString &icon, void (FormOrvalis::*handler)()) {
         auto *a = new QAction(text, this);
         if (!icon.isEmpty())
             a->setIcon(QIcon::fromTheme(icon));
-        a->setToolTip(text);
+        a->setToolTip(hint);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        else
+            a->setEnabled(false); // shown greyed: nothing stands behind it yet
         return a;
     };
-    actAfficher = make(QStringLiteral("Afficher les images du répertoire courant"), QStringLiteral("view-refresh"));
-    actRecherche = make(QStringLiteral("Recherche de toutes les images  dans l'arborescence"), QStringLiteral("system-search"));
-    actRetouche = make(QStringLiteral("Retouche image"), QStringLiteral("applications-graphics"));
-    actDiaporama = make(QStringLiteral("Diaporama"), QStringLiteral("media-playback-start"));
-    actSupprimer = make(QStringLiteral("Supprimer fichiers selectionnés"), QStringLiteral("edit-delete"));
-    actCapture = make(QStringLiteral("Capture image écran"), QStringLiteral("camera-photo"));
-    actPleinEcran = make(QStringLiteral("Voir image en plein écran"), QStringLiteral("view-fullscreen"));
-    actRenommerFichier = make(QStringLiteral("Renommer fichier  selectionné"), QStringLiteral("accessories-text-editor"));
-    actToutRenommer = make(QStringLiteral("Tout Renommer "), QStringLiteral("edit-find-replace"));
-    actValider = make(QStringLiteral("Valider pour tout renommer"), QStringLiteral("document-save"));
-    actDeplacer = make(QStringLiteral("Déplacer"), QStringLiteral("go-jump"));
-    actAide = make(QStringLiteral("Aide"), QStringLiteral("help-browser"));
-
-    actParcourir = make(QStringLiteral("Parcourir nouveau Dossier"), QStringLiteral("folder-open"));
-    actAxx = make(QStringLiteral("Axx"));
-    actQuitter = make(QStringLiteral("Quitter"), QStringLiteral("application-exit"));
-    actQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    actMasquerNom = make(QStringLiteral("Masquer Nom image"));
-    actMasquerNom->setCheckable(true);
-    actMasquerNom->setChecked(true);
-    actArreter = make(QStringLiteral("Arreter affichage"));
-    actQuitterApplication = make(QStringLiteral("Quitter l'Application"));
-
-    actArreter->setShortcut(QKeySequence(Qt::Key_Escape));
-    actArreter->setShortcutContext(Qt::WindowShortcut);
-    addAction(actArreter);
-    connect(actArreter, &QAction::triggered, this, &FormOrvalis::Arreteraffichage1Click);
-    connect(actMasquerNom, &QAction::triggered, this, &FormOrvalis::AffichageNomimage1Click);
-    connect(actValider, &QAction::triggered, this, &FormOrvalis::Valider1Click);
-    connect(actRecherche, &QAction::triggered, this, &FormOrvalis::BitBtnFindClick);
-    connect(actAide, &QAction::triggered, this, &FormOrvalis::BitBtnAideClick);
-    connect(actParcourir, &QAction::triggered, this, &FormOrvalis::ParcourirnouveauDossier1Click);
-    connect(actQuitter, &QAction::triggered, this, &FormOrvalis::Quitter1Click);
-    connect(actQuitterApplication, &QAction::triggered, this, &FormOrvalis::Quitter1Click);
+    m_showAction = make(QStringLiteral("Afficher"), QStringLiteral("Afficher les images du répertoire courant"),
+                        QStringLiteral("view-refresh"), nullptr);
+    m_searchAction = make(QStringLiteral("Recherche"), QStringLiteral("Recherche de toutes les images  dans l'arborescence"),
+                          QStringLiteral("system-search"), &FormOrvalis::BitBtnFindClick);
+    m_retouchAction = make(QStringLiteral("Retouche image"), QStringLiteral("Retouche image"),
+                           QStringLiteral("applications-graphics"), nullptr);
+    m_slideshowAction = make(QStringLiteral("Diaporama"), QStringLiteral("Diaporama"),
+                             QStringLiteral("media-playback-start"), nullptr);
+    m_deleteAction = make(QStringLiteral("Supprimer"), QStringLiteral("Supprimer fichiers selectionnés"),
+                          QStringLiteral("edit-delete"), nullptr);
+    m_captureAction = make(QStringLiteral("Capture image écran"), QStringLiteral("Capture image écran"),
+                           QStringLiteral("camera-photo"), nullptr);
+    m_fullScreenAction = make(QStringLiteral("Voir image en plein écran"), QStringLiteral("Voir image en plein écran"),
+                              QStringLiteral("view-fullscreen"), nullptr);
+    m_renameOneAction = make(QStringLiteral("Renommer"), QStringLiteral("Renommer fichier  selectionné"),
+                             QStringLiteral("accessories-text-editor"), nullptr);
+    m_renameAllAction = make(QStringLiteral("Renommer tout"), QStringLiteral("Tout Renommer "),
+                             QStringLiteral("edit-find-replace"), nullptr);
+    m_commitAction = make(QStringLiteral("Valider"), QStringLiteral("Valider pour tout renommer"),
+                          QStringLiteral("document-save"), &FormOrvalis::Valider1Click);
+    m_commitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_moveAction = make(QStringLiteral("Déplacer"), QStringLiteral("Déplacer"), QStringLiteral("go-jump"), nullptr);
+    m_helpAction = make(QStringLiteral("Aide"), QStringLiteral("Aide"), QStringLiteral("help-browser"),
+                        &FormOrvalis::BitBtnAideClick);
+    m_browseAction = make(QStringLiteral("Parcourir nouveau Dossier"), QStringLiteral("Parcourir nouveau Dossier"),
+                          QStringLiteral("folder-open"), &FormOrvalis::ParcourirnouveauDossier1Click);
+    m_stripPrefixAction = make(QStringLiteral("Axx"), QStringLiteral("Axx"), {}, nullptr);
+    m_quitAction = make(QStringLiteral("Quitter"), QStringLiteral("Quitter"), QStringLiteral("application-exit"),
+                        &FormOrvalis::Quitter1Click);
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_hideNamesAction = make(QStringLiteral("Masquer Nom image"), QStringLiteral("Masquer Nom image"), {},
+                             &FormOrvalis::AffichageNomimage1Click);
+    m_hideNamesAction->setCheckable(true);
+    m_hideNamesAction->setChecked(true);
     // "Masquer Nom image" keeps its tick whatever happens.
-    connect(actMasquerNom, &QAction::toggled, actMasquerNom, [this] { actMasquerNom->setChecked(true); });
-    // Shown greyed: nothing stands behind these buttons (yet), and a button that does
-    // nothing when pressed only puzzles.
-    for (QAction *a : {actAfficher, actRetouche, actDiaporama, actSupprimer, actCapture, actPleinEcran,
-                       actRenommerFichier, actToutRenommer, actDeplacer, actAxx})
-        a->setEnabled(false);
+    connect(m_hideNamesAction, &QAction::toggled, m_hideNamesAction, [this] { m_hideNamesAction->setChecked(true); });
+    m_stopAction = make(QStringLiteral("Arreter affichage"), QStringLiteral("Arreter affichage"), {},
+                        &FormOrvalis::Arreteraffichage1Click);
+    m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_stopAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_stopAction);
+    m_quitApplicationAction = make(QStringLiteral("Quitter l'Application"), QStringLiteral("Quitter l'Application"), {},
+                                   &FormOrvalis::Quitter1Click);
 }
 
 void FormOrvalis::buildMenus()
 {
     auto inert = [](QMenu *menu, const QString &text) {
-        QAction *a = menu->addAction(text);
-        a->setEnabled(false); // no command behind it
-        return a;
+        menu->addAction(text)->setEnabled(false); // no command behind it
     };
 
     QMenu *fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
-    fichier->addAction(actParcourir);
-    fichier->addAction(QStringLiteral("Supprimer"))->setEnabled(false);
-    fichier->addAction(actAxx);
-    fichier->addAction(QStringLiteral("Déplacer"))->setEnabled(false);
-    QAction *valider = fichier->addAction(QStringLiteral("Valider"));
-    valider->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(valider, &QAction::triggered, this, &FormOrvalis::Valider1Click);
-    inert(fichier, QStringLiteral("Renommer"));
-    fichier->addAction(QStringLiteral("Renommer tout"))->setEnabled(false);
+    fichier->addActions({m_browseAction, m_deleteAction, m_stripPrefixAction, m_moveAction, m_commitAction,
+                         m_renameOneAction, m_renameAllAction});
     fichier->addSeparator();
-    fichier->addAction(actQuitter);
+    fichier->addAction(m_quitAction);
 
     QMenu *affichage = menuBar()->addMenu(QStringLiteral("&Affichage"));
-    inert(affichage, QStringLiteral("Diaporama"));
+    affichage->addAction(m_slideshowAction);
     QMenu *taille = affichage->addMenu(QStringLiteral("Taille Vignette"));
-    inert(taille, QStringLiteral("64x64"));
-    inert(taille, QStringLiteral("80x80"));
-    inert(taille, QStringLiteral("96x96"));
-    affichage->addAction(actMasquerNom);
+    for (const char *e : {"64x64", "80x80", "96x96"})
+        inert(taille, QString::fromUtf8(e));
+    affichage->addAction(m_hideNamesAction);
     inert(affichage, QStringLiteral("Zoom"));
 
     QMenu *edition = menuBar()->addMenu(QStringLiteral("&Edition"));
@@ -217,8 +179,7 @@ void FormOrvalis::buildMenus()
         inert(effets, QString::fromUtf8(e));
 
     QMenu *outils = menuBar()->addMenu(QStringLiteral("&Outils"));
-    QAction *preferences = outils->addAction(QStringLiteral("Préférences"));
-    connect(preferences, &QAction::triggered, this, &FormOrvalis::Preferences1Click);
+    connect(outils->addAction(QStringLiteral("Préférences")), &QAction::triggered, this, &FormOrvalis::Preferences1Click);
     for (const char *e : {"Capture Ecran", "Papierpaint", "Ecranveille", "Mot de passe"})
         inert(outils, QString::fromUtf8(e));
 
@@ -232,26 +193,27 @@ void FormOrvalis::buildMenus()
     connect(contenu, &QAction::triggered, this, &FormOrvalis::Contenu1Click);
     inert(aide, QStringLiteral("A propos de Brevane  ..."));
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->addAction(actArreter);
-    PopupMenu2->addAction(actQuitterApplication);
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    m_popupMenu->addActions({m_stopAction, m_quitApplicationAction});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu2->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_popupMenu->popup(mapToGlobal(pos)); });
 }
 
 void FormOrvalis::buildToolbar()
 {
-    PanelIcons = addToolBar(QStringLiteral("PanelIcons"));
-    PanelIcons->setObjectName(QStringLiteral("PanelIcons"));
-    PanelIcons->setAccessibleName(QStringLiteral("Barre d'outils"));
-    PanelIcons->setMovable(false);
-    PanelIcons->setIconSize(QSize(32, 32));
-    PanelIcons->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QAction *a : {actAfficher, actRecherche, actRetouche, actDiaporama, actSupprimer, actCapture, actPleinEcran,
-                       actRenommerFichier, actToutRenommer, actValider, actDeplacer, actAide}) {
-        PanelIcons->addAction(a);
-        if (QWidget *button = PanelIcons->widgetForAction(a)) {
+    QToolBar *toolbar = addToolBar(QStringLiteral("Barre d'outils"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setAccessibleName(QStringLiteral("Barre d'outils"));
+    toolbar->setMovable(false);
+    toolbar->setIconSize(QSize(32, 32));
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QAction *a : {m_showAction, m_searchAction, m_retouchAction, m_slideshowAction, m_deleteAction,
+                       m_captureAction, m_fullScreenAction, m_renameOneAction, m_renameAllAction, m_commitAction,
+                       m_moveAction, m_helpAction}) {
+        toolbar->addAction(a);
+        if (QWidget *button = toolbar->widgetForAction(a)) {
             button->setAccessibleName(a->toolTip());
             button->setFixedSize(40, 40);
         }
@@ -266,71 +228,35 @@ void FormOrvalis::buildCentralArea()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    PanelPath = new QWidget(central);
-    auto *pathLayout = new QHBoxLayout(PanelPath);
+    auto *pathPanel = new QWidget(central);
+    auto *pathLayout = new QHBoxLayout(pathPanel);
     pathLayout->setContentsMargins(8, 4, 8, 4);
-    auto *pathLabel = new QLabel(QStringLiteral("Dossier Parcouru :"), PanelPath);
-    CBDossier = new QComboBox(PanelPath);
-    CBDossier->setObjectName(QStringLiteral("CBDossier"));
-    CBDossier->setAccessibleName(QStringLiteral("Dossier Parcouru :"));
-    CBDossier->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    pathLabel->setBuddy(CBDossier);
+    auto *pathLabel = new QLabel(QStringLiteral("Dossier Parcouru :"), pathPanel);
+    m_folderCombo = new QComboBox(pathPanel);
+    m_folderCombo->setObjectName(QStringLiteral("folderCombo"));
+    m_folderCombo->setAccessibleName(pathLabel->text());
+    m_folderCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pathLabel->setBuddy(m_folderCombo);
     pathLayout->addWidget(pathLabel);
-    pathLayout->addWidget(CBDossier, 1);
-    outer->addWidget(PanelPath);
+    pathLayout->addWidget(m_folderCombo, 1);
+    outer->addWidget(pathPanel);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(buildLeftPanel());
+    m_sheet = new SheetView(m_folder);
+    m_sheet->viewport()->installEventFilter(this);
+    m_preview = new PreviewPane(m_folder, m_sheet, this);
 
-    auto *panelMain = new QWidget(Splitter1);
-    auto *mainLayout = new QHBoxLayout(panelMain);
+    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(buildLeftPanel());
+    auto *mainPanel = new QWidget(splitter);
+    auto *mainLayout = new QHBoxLayout(mainPanel);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(panelMain);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setAccessibleName(QStringLiteral("Planche des vignettes"));
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setBackgroundRole(QPalette::Base);
-    auto *sheetHolder = new QWidget;
-    PaintBox1 = new SheetWidget(sheetHolder);
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setAccessibleName(QStringLiteral("Vignettes"));
-    PaintBox1->setFont(sheetFont());
-    PaintBox1->onPaint = [this](QPainter &painter, const QRect &exposed) { PaintBox1Paint(painter, exposed); };
-    PaintBox1->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-        PaintBox1MouseDown(b, m, x, y);
-    };
-    PaintBox1->onMouseMove = [this](Qt::KeyboardModifiers m, int x, int y) { PaintBox1MouseMove(m, x, y); };
-    PaintBox1->onMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-        PaintBox1MouseUp(b, m, x, y);
-    };
-    PaintBox1->onClick = [this] { PaintBox1Click(); };
-    m_autoScroll = new QTimer(this);
-    m_autoScroll->setInterval(30);
-    connect(m_autoScroll, &QTimer::timeout, this, &FormOrvalis::autoScrollStep);
-    PaintBox1->hide();
-    Image1 = new QLabel(sheetHolder);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Image"));
-    Image1->hide();
-    ScrollBox1->setWidget(sheetHolder);
-    ScrollBox1->viewport()->installEventFilter(this);
-    // The enlarged view of the preview covers the visible part of the sheet.
-    PaintBox2 = new PictureView(ScrollBox1->viewport());
-    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    PaintBox2->setAccessibleName(QStringLiteral("Image agrandie"));
-    PaintBox2->setCursor(Qt::PointingHandCursor);
-    PaintBox2->hide();
-    connect(PaintBox2, &PictureView::clicked, this, &FormOrvalis::PaintBox2Click);
-    mainLayout->addWidget(ScrollBox1, 1);
+    mainLayout->addWidget(m_sheet, 1);
     mainLayout->addWidget(buildRightPanel());
-    Splitter1->addWidget(panelMain);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({224, 903});
-    outer->addWidget(Splitter1, 1);
+    splitter->addWidget(mainPanel);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({224, 903});
+    outer->addWidget(splitter, 1);
 
     outer->addWidget(buildBottomPanel());
     setCentralWidget(central);
@@ -338,174 +264,169 @@ void FormOrvalis::buildCentralArea()
 
 QWidget *FormOrvalis::buildLeftPanel()
 {
-    PanelLeft = new QWidget;
-    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
-    PanelLeft->setMinimumWidth(160);
-    auto *layout = new QVBoxLayout(PanelLeft);
-    layout->setContentsMargins(4, 0, 0, 0);
+    auto *left = new QSplitter(Qt::Vertical);
+    left->setMinimumWidth(160);
+    left->setChildrenCollapsible(false);
+    m_folderTree = new FolderTree(left);
 
-    DriveComboBox1 = new QComboBox(PanelLeft);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setAccessibleName(QStringLiteral("Volume"));
-    fillDrives();
-    layout->addWidget(DriveComboBox1);
+    m_pages = new QTabWidget(left);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setAccessibleName(QStringLiteral("Pages"));
+    auto *info = new QPlainTextEdit;
+    info->setAccessibleName(QStringLiteral("Info"));
+    auto *notes = new QPlainTextEdit;
+    notes->setAccessibleName(QStringLiteral("Notes"));
+    m_fileList = new QListWidget;
+    m_fileList->setObjectName(QStringLiteral("fileList"));
+    m_fileList->setAccessibleName(QStringLiteral("Liste"));
+    m_pages->addTab(m_preview->page(), QStringLiteral("Vue"));
+    m_pages->addTab(info, QStringLiteral("Info"));
+    m_pages->addTab(notes, QStringLiteral("Notes"));
+    m_pages->addTab(m_fileList, QStringLiteral("Liste"));
 
-    Splitter2 = new QSplitter(Qt::Vertical, PanelLeft);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setChildrenCollapsible(false);
-
-    FolderModel = new QFileSystemModel(this);
-    FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    FolderModel->setReadOnly(true);
-    DirectoryListBox1 = new QTreeView(Splitter2);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    DirectoryListBox1->setAccessibleName(QStringLiteral("Dossiers"));
-    DirectoryListBox1->setModel(FolderModel);
-    for (int c = 1; c < FolderModel->columnCount(); ++c)
-        DirectoryListBox1->hideColumn(c);
-    DirectoryListBox1->header()->hide();
-    DirectoryListBox1->setSortingEnabled(true);
-    DirectoryListBox1->sortByColumn(0, Qt::AscendingOrder);
-    DirectoryListBox1->setExpandsOnDoubleClick(false);
-    FolderModel->setRootPath(DriveComboBox1->currentData().toString());
-    DirectoryListBox1->setRootIndex(FolderModel->index(DriveComboBox1->currentData().toString()));
-    connect(DirectoryListBox1, &QTreeView::clicked, this, &FormOrvalis::DirectoryListBox1Click);
-    // Double-click or Enter opens the folder, as a directory list does.
-    connect(DirectoryListBox1, &QTreeView::activated, this,
-            [this](const QModelIndex &index) { openFolder(FolderModel->filePath(index)); });
-    connect(DriveComboBox1, &QComboBox::activated, this, &FormOrvalis::DriveComboBox1Change);
-    // The tree fills in the background: keep the current folder in sight as it grows.
-    connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
-        // The view lays new rows out (and the model sorts them) a moment later.
-        if (!m_treeTarget.isEmpty() && (m_treeTarget + QLatin1Char('/')).startsWith(loaded))
-            QTimer::singleShot(150, this, [this] { showFolderInTree(m_treeTarget); });
-    });
-
-    PageControl1 = new QTabWidget(Splitter2);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setAccessibleName(QStringLiteral("Pages"));
-    ImageVue = new PictureView;
-    ImageVue->setObjectName(QStringLiteral("ImageVue"));
-    ImageVue->setAccessibleName(QStringLiteral("Vue"));
-    ImageVue->setCursor(Qt::PointingHandCursor);
-    connect(ImageVue, &PictureView::clicked, this, &FormOrvalis::ImageVueClick);
-    InfoMemo = new QPlainTextEdit;
-    InfoMemo->setAccessibleName(QStringLiteral("Info"));
-    NotesMemo = new QPlainTextEdit;
-    NotesMemo->setAccessibleName(QStringLiteral("Notes"));
-    FileListBox1 = new QListWidget;
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setAccessibleName(QStringLiteral("Liste"));
-    PageControl1->addTab(ImageVue, QStringLiteral("Vue"));
-    PageControl1->addTab(InfoMemo, QStringLiteral("Info"));
-    PageControl1->addTab(NotesMemo, QStringLiteral("Notes"));
-    PageControl1->addTab(FileListBox1, QStringLiteral("Liste"));
-
-    Splitter2->addWidget(DirectoryListBox1);
-    Splitter2->addWidget(PageControl1);
-    Splitter2->setSizes({300, 250});
-    layout->addWidget(Splitter2, 1);
-    return PanelLeft;
+    left->addWidget(m_folderTree);
+    left->addWidget(m_pages);
+    left->setSizes({300, 250});
+    return left;
 }
 
 QWidget *FormOrvalis::buildRightPanel()
 {
-    PanelRight = new QWidget;
-    PanelRight->setObjectName(QStringLiteral("PanelRight"));
-    PanelRight->setFixedWidth(159);
-    auto *layout = new QVBoxLayout(PanelRight);
+    auto *panel = new QWidget;
+    panel->setFixedWidth(159);
+    auto *layout = new QVBoxLayout(panel);
 
-    auto *speed = new QLabel(QStringLiteral("Vitesse du diaporama"), PanelRight);
-    TrackBar1 = new QSlider(Qt::Horizontal, PanelRight);
-    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    TrackBar1->setAccessibleName(speed->text());
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    speed->setBuddy(TrackBar1);
+    auto *speed = new QLabel(QStringLiteral("Vitesse du diaporama"), panel);
+    m_speedSlider = new QSlider(Qt::Horizontal, panel);
+    m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
+    m_speedSlider->setAccessibleName(speed->text());
+    m_speedSlider->setTickPosition(QSlider::TicksBelow);
+    speed->setBuddy(m_speedSlider);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Strech"), PanelRight);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    checknom = new QCheckBox(QStringLiteral("Nom"), PanelRight);
-    checknom->setObjectName(QStringLiteral("checknom"));
-    checknom->setChecked(false);
+    m_stretchCheck = new QCheckBox(QStringLiteral("Strech"), panel);
+    m_stretchCheck->setObjectName(QStringLiteral("stretchCheck"));
+    m_stretchCheck->setChecked(true);
+    m_nameCheck = new QCheckBox(QStringLiteral("Nom"), panel);
+    m_nameCheck->setObjectName(QStringLiteral("nameCheck"));
 
-    auto *sizeLabel = new QLabel(QStringLiteral("Taille des vignettes"), PanelRight);
-    ComboBox1 = new QComboBox(PanelRight);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(sizeLabel->text());
-    ComboBox1->addItems({QStringLiteral("  64x64"), QStringLiteral("  80x80"), QStringLiteral("  96x96")});
-    sizeLabel->setBuddy(ComboBox1);
-    connect(ComboBox1, &QComboBox::activated, this, &FormOrvalis::ComboBox1Change);
+    auto *sizeLabel = new QLabel(QStringLiteral("Taille des vignettes"), panel);
+    m_sizeCombo = new QComboBox(panel);
+    m_sizeCombo->setObjectName(QStringLiteral("sizeCombo"));
+    m_sizeCombo->setAccessibleName(sizeLabel->text());
+    m_sizeCombo->addItems({QStringLiteral("  64x64"), QStringLiteral("  80x80"), QStringLiteral("  96x96")});
+    sizeLabel->setBuddy(m_sizeCombo);
 
     layout->addWidget(speed);
-    layout->addWidget(TrackBar1);
+    layout->addWidget(m_speedSlider);
     layout->addSpacing(12);
-    layout->addWidget(CheckBox1);
-    layout->addWidget(checknom);
+    layout->addWidget(m_stretchCheck);
+    layout->addWidget(m_nameCheck);
     layout->addSpacing(12);
     layout->addWidget(sizeLabel);
-    layout->addWidget(ComboBox1);
+    layout->addWidget(m_sizeCombo);
     layout->addStretch(1);
-    return PanelRight;
+    return panel;
 }
 
 QWidget *FormOrvalis::buildBottomPanel()
 {
-    PanelBottom = new QWidget;
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    auto *layout = new QGridLayout(PanelBottom);
+    auto *panel = new QWidget;
+    auto *layout = new QGridLayout(panel);
     layout->setContentsMargins(8, 4, 8, 4);
 
-    PBarBuiltThumbs = new QProgressBar(PanelBottom);
-    PBarBuiltThumbs->setObjectName(QStringLiteral("PBarBuiltThumbs"));
+    m_progress = new QProgressBar(panel);
+    m_progress->setObjectName(QStringLiteral("progress"));
     const QString hint = QStringLiteral("Chargement des images en cours / Esc pour annuler");
-    PBarBuiltThumbs->setToolTip(hint);
-    PBarBuiltThumbs->setAccessibleName(hint);
-    PBarBuiltThumbs->setRange(0, 0);
-    PBarBuiltThumbs->setMaximum(1);
-    PBarBuiltThumbs->setValue(0);
-    PBarBuiltThumbs->setTextVisible(false);
-    layout->addWidget(PBarBuiltThumbs, 0, 0, 1, 6);
+    m_progress->setToolTip(hint);
+    m_progress->setAccessibleName(hint);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    layout->addWidget(m_progress, 0, 0, 1, 6);
 
-    QLabel *wallpaper = shortcutLabel(QStringLiteral("Wallpaper"), PanelBottom);
-    onClick(wallpaper, [this] { Label4Click(); });
+    QLabel *wallpaper = shortcutLabel(QStringLiteral("Wallpaper"), panel);
+    wallpaper->installEventFilter(this);
     layout->addWidget(wallpaper, 1, 0);
-    layout->addWidget(shortcutLabel(QStringLiteral("Diaporama"), PanelBottom), 1, 1);
-    layout->addWidget(shortcutLabel(QStringLiteral("Screensaver"), PanelBottom), 1, 2);
-    layout->addWidget(shortcutLabel(QStringLiteral("Capture Ecran"), PanelBottom), 1, 3);
+    layout->addWidget(shortcutLabel(QStringLiteral("Diaporama"), panel), 1, 1);
+    layout->addWidget(shortcutLabel(QStringLiteral("Screensaver"), panel), 1, 2);
+    layout->addWidget(shortcutLabel(QStringLiteral("Capture Ecran"), panel), 1, 3);
     layout->setColumnStretch(4, 1);
     auto *right = new QHBoxLayout;
     for (const char *caption : {"Sonnerie", "Logo", "Logiciels", "Ecranveille"})
-        right->addWidget(shortcutLabel(QString::fromUtf8(caption), PanelBottom));
+        right->addWidget(shortcutLabel(QString::fromUtf8(caption), panel));
     layout->addLayout(right, 1, 5);
-    return PanelBottom;
+    return panel;
 }
 
 void FormOrvalis::buildStatusBar()
 {
-    StatusPanel0 = new QLabel(this);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setAccessibleName(QStringLiteral("Fichier"));
-    StatusPanel0->setMinimumWidth(340);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setAccessibleName(QStringLiteral("Dossier"));
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    // The panels show their design texts until a picture or a folder takes their place.
+    m_fileStatus = new QLabel(QStringLiteral("Fichier"), this);
+    m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
+    m_fileStatus->setAccessibleName(QStringLiteral("Fichier"));
+    m_fileStatus->setMinimumWidth(340);
+    m_folderStatus = new QLabel(QStringLiteral("Dossier"), this);
+    m_folderStatus->setObjectName(QStringLiteral("folderStatus"));
+    m_folderStatus->setAccessibleName(QStringLiteral("Dossier"));
+    statusBar()->addWidget(m_fileStatus);
+    statusBar()->addWidget(m_folderStatus, 1);
 }
 
-void FormOrvalis::fillDrives()
+void FormOrvalis::connectParts()
 {
-    QStringList roots;
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
-            roots << volume.rootPath();
+    connect(m_folderTree, &FolderTree::folderOpened, this, &FormOrvalis::openFolder);
+    connect(m_folderTree, &FolderTree::clicked, m_sheet->surface(), &QWidget::show);
+    connect(m_sizeCombo, &QComboBox::activated, this, &FormOrvalis::ThumbSizeChange);
+    connect(m_stretchCheck, &QCheckBox::toggled, m_sheet, &SheetView::setStretch);
+    connect(m_nameCheck, &QCheckBox::toggled, m_sheet, &SheetView::setNamesShown);
+
+    connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
+    connect(m_loader, &FolderLoader::counted, this,
+            [this](int n) { setWindowTitle(QString::number(n) + QStringLiteral(" images trouvées")); });
+    connect(m_loader, &FolderLoader::progressed, m_progress, &QProgressBar::setValue);
+    connect(m_loader, &FolderLoader::pictureFailed, this, &FormOrvalis::reportPictureFailure);
+    connect(m_loader, &FolderLoader::finished, this, [this](FolderLoader::BuildKind kind) {
+        if (kind != FolderLoader::BuildKind::Load)
+            return;
+        m_fileStatus->clear();
+        ProposeBaseName();
+    });
+
+    connect(m_sheet, &SheetView::picturePressed, this, &FormOrvalis::picturePressed);
+    connect(m_sheet, &SheetView::moveStarted, this, [this](int index) {
+        const int listed = m_folder.FileList.IndexOf(m_folder.nameAt(index));
+        if (listed >= 0)
+            m_fileList->setCurrentRow(listed);
+    });
+    connect(m_sheet, &SheetView::zoomed, this, [this](int index) {
+        m_fileStatus->setText(m_folder.nameAt(index) + QStringLiteral(" - ")
+                              + QString::fromStdU16String(m_folder.Sheet.InfoText(index)));
+    });
+
+    connect(m_preview, &PreviewPane::showing, this, [this](const QString &name) {
+        m_fileStatus->setText(name);
+        m_pages->setCurrentIndex(0);
+    });
+    connect(m_preview, &PreviewPane::previewFailed, this, [this](const QString &name, const QString &reason) {
+        QString text = QStringLiteral("Impossible d'afficher l'image ") + name;
+        if (!reason.isEmpty())
+            text += QStringLiteral(" : ") + reason;
+        showMessage(text);
+    });
+    connect(m_preview, &PreviewPane::enlargeFailed, this,
+            [this](const QString &name) { showMessage(QStringLiteral("Erreur lecture fichier ") + name); });
+}
+
+bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
+{
+    // The sheet follows its view, whether the window or the splitter changed its size.
+    if (watched == m_sheet->viewport() && event->type() == QEvent::Resize) {
+        RefreshLayout();
+        m_sheet->surface()->repaint();
     }
-    roots.removeAll(QStringLiteral("/"));
-    roots.sort();
-    roots.prepend(QStringLiteral("/"));
-    for (const QString &root : roots)
-        DriveComboBox1->addItem(root, root);
+    if (watched->objectName() == QLatin1String("Wallpaper") && event->type() == QEvent::MouseButtonRelease)
+        WallpaperLabelClick();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -513,24 +434,19 @@ void FormOrvalis::fillDrives()
 
 void FormOrvalis::FormCreate()
 {
-    FileList.setMask(QString::fromLatin1(FileMask));
-    StartDir = QDir::currentPath();
-    PendingMoves = DraggingFlag = BusyFlag = ZoomShown = false;
-    SettingsWritten = false;
-    LastNewName.clear();
-    ComboBox1->setCurrentIndex(1);
-    Sheet.geometry = CellGeometryFor(80, false);
-    Sheet.ClearThumbs();
-    MoveSource = MoveTarget = -1;
-    FileList.setDirectory(StartDir);
-    refreshFileListBox();
-    showFolderInTree(StartDir);
+    m_folder.FileList.setMask(QString::fromLatin1(FileMask));
+    m_startDir = QDir::currentPath();
+    m_sizeCombo->setCurrentIndex(1);
+    m_folder.Sheet.geometry = CellGeometryFor(80, false);
+    m_folder.FileList.setDirectory(m_startDir);
+    refreshFileList();
+    m_folderTree->showFolder(m_startDir);
     readinifile();
 }
 
 QString FormOrvalis::settingsPath() const
 {
-    return QDir(StartDir).filePath(QString::fromLatin1(SettingsFileName));
+    return QDir(m_startDir).filePath(QString::fromLatin1(SettingsFileName));
 }
 
 void FormOrvalis::readinifile()
@@ -540,40 +456,39 @@ void FormOrvalis::readinifile()
     case SettingsReadResult::Status::Missing:
         break;
     case SettingsReadResult::Status::Ok:
-        CurrentFolder = r.currentFolder;
-        MoveFolder = r.moveFolder;
+        m_folder.CurrentFolder = r.currentFolder;
+        m_moveFolder = r.moveFolder;
         break;
     case SettingsReadResult::Status::Incorrect:
-        m_dialogs->showMessage(this, QStringLiteral("Fichier Orvalis.ini incorrect"));
-        CurrentFolder = QDir::currentPath();
-        MoveFolder = CurrentFolder;
+        showMessage(QStringLiteral("Fichier Orvalis.ini incorrect"));
+        m_folder.CurrentFolder = QDir::currentPath();
+        m_moveFolder = m_folder.CurrentFolder;
         break;
     case SettingsReadResult::Status::ReadError:
-        m_dialogs->showMessage(this, QStringLiteral("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
+        showMessage(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
         break;
     }
 }
 
 void FormOrvalis::writeinifile()
 {
-    if (SettingsWritten)
+    if (m_settingsWritten)
         return;
-    const SettingsWriteResult r = writeSettingsFile(settingsPath(), CurrentFolder, MoveFolder);
-    if (!r.ok) {
-        // The window closes anyway: a settings file that cannot be written must not keep
-        // the user from quitting.
-        m_dialogs->showMessage(this, QStringLiteral("Impossible d'enregistrer le fichier %1 : %2\n"
-                                                    "Les dossiers utilisés ne seront pas mémorisés.")
-                                         .arg(settingsPath(), r.errorText));
-    }
-    SettingsWritten = true;
+    const SettingsWriteResult r = writeSettingsFile(settingsPath(), m_folder.CurrentFolder, m_moveFolder);
+    // The window closes anyway: a settings file that cannot be written must not keep the
+    // user from quitting.
+    if (!r.ok)
+        showMessage(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2\n"
+                                   "Les dossiers utilisés ne seront pas mémorisés.")
+                        .arg(settingsPath(), r.errorText));
+    m_settingsWritten = true;
 }
 
 bool FormOrvalis::FormCloseQuery()
 {
-    if (BusyFlag)
+    if (m_folder.BusyFlag)
         return false;
-    if (PendingMoves)
+    if (m_folder.PendingMoves)
         return m_dialogs->confirm(this, QStringLiteral("Voulez-vous abandonner vos déplacements ?"));
     return true;
 }
@@ -601,129 +516,74 @@ void FormOrvalis::Quitter1Click()
 }
 
 // ---------------------------------------------------------------------------------------
-// Busy state and sheet layout
+// Sheet state
 
-void FormOrvalis::BeginBusy()
+void FormOrvalis::showMessage(const QString &text)
 {
-    BusyFlag = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void FormOrvalis::EndBusy()
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    BusyFlag = false;
+    m_dialogs->showMessage(this, text);
 }
 
 void FormOrvalis::ClearThumbs()
 {
     // No build result may land in an emptied list.
-    stopBuild();
-    Sheet.ClearThumbs();
-    m_cellPaints.clear();
-}
-
-void FormOrvalis::LayoutSheet()
-{
-    QWidget *viewport = ScrollBox1->viewport();
-    const SheetSize size = ::LayoutSheet(Sheet.geometry, viewport->width(), viewport->height(), FileList.count());
-    PaintBox1->setFixedSize(size.width, size.height);
-    ScrollBox1->widget()->setFixedSize(size.width, size.height);
-    ScrollBox1->verticalScrollBar()->setValue(0);
-    PaintBox2->setGeometry(viewport->rect());
-    m_cellPaints.clear();
-    PaintBox1->update();
+    m_loader->stop();
+    m_folder.Sheet.ClearThumbs();
 }
 
 void FormOrvalis::RefreshLayout()
 {
     // A layout inside a running operation keeps it busy.
-    const bool wasBusy = BusyFlag;
+    const bool wasBusy = m_folder.BusyFlag;
     if (!wasBusy)
-        BeginBusy();
-    LayoutSheet();
+        m_folder.BeginBusy();
+    m_sheet->LayoutSheet();
     if (!wasBusy)
-        EndBusy();
-}
-
-void FormOrvalis::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    // The tree can only scroll to its folder once it has a size.
-    if (!m_treeTarget.isEmpty())
-        QTimer::singleShot(0, this, [this] { showFolderInTree(m_treeTarget); });
-}
-
-bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
-{
-    // The sheet follows its view, whether the window or the splitter changed its size.
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
-        FormResize();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FormOrvalis::FormResize()
-{
-    RefreshLayout();
-    PaintBox1->repaint();
+        m_folder.EndBusy();
 }
 
 void FormOrvalis::ProposeBaseName()
 {
-    if (!m_windows.renAll)
-        return;
     std::u16string proposal;
-    if (::ProposeBaseName(FileList.namesU16(), proposal))
-        m_windows.renAll->Edit1->setText(fromU16(proposal));
+    if (m_windows.renAll && ::ProposeBaseName(m_folder.FileList.namesU16(), proposal))
+        m_windows.renAll->Edit1->setText(QString::fromStdU16String(proposal));
+}
+
+void FormOrvalis::refreshFileList()
+{
+    m_fileList->clear();
+    m_fileList->addItems(m_folder.FileList.names());
+}
+
+void FormOrvalis::reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason)
+{
+    if (outcome == ThumbResult::Outcome::BitmapUnreadable)
+        showMessage(QStringLiteral("Erreur lecture fichier ") + name);
+    if (outcome == ThumbResult::Outcome::CannotOpen)
+        showMessage(QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + reason);
+    else
+        showMessage(QStringLiteral("Erreur Fichier") + name);
+}
+
+void FormOrvalis::picturePressed(int index)
+{
+    if (!m_preview->ShowInPreview(index))
+        m_sheet->refusePress();
 }
 
 // ---------------------------------------------------------------------------------------
-// Folders
-
-void FormOrvalis::showFolderInTree(const QString &path)
-{
-    m_treeTarget = path;
-    const QModelIndex index = FolderModel->index(path);
-    if (!index.isValid())
-        return;
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        DirectoryListBox1->expand(parent);
-    DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
-}
-
-void FormOrvalis::refreshFileListBox()
-{
-    FileListBox1->clear();
-    FileListBox1->addItems(FileList.names());
-}
+// Folders and the sheet
 
 bool FormOrvalis::openFolder(const QString &path)
 {
     if (!QDir::setCurrent(path)) {
-        m_dialogs->showMessage(this, QStringLiteral("Impossible d'ouvrir le dossier %1").arg(path));
+        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(path));
         return false;
     }
-    FileList.setDirectory(QDir::currentPath());
-    refreshFileListBox();
-    showFolderInTree(QDir::currentPath());
+    m_folder.FileList.setDirectory(QDir::currentPath());
+    refreshFileList();
+    m_folderTree->showFolder(QDir::currentPath());
     ShellTreeView1DblClick();
     return true;
-}
-
-void FormOrvalis::DirectoryListBox1Click()
-{
-    PaintBox1->show();
-}
-
-void FormOrvalis::DriveComboBox1Change()
-{
-    Image1->hide();
-    const QString root = DriveComboBox1->currentData().toString();
-    FolderModel->setRootPath(root);
-    DirectoryListBox1->setRootIndex(FolderModel->index(root));
-    openFolder(root);
 }
 
 void FormOrvalis::ParcourirnouveauDossier1Click()
@@ -736,27 +596,67 @@ void FormOrvalis::ParcourirnouveauDossier1Click()
 
 void FormOrvalis::ShellTreeView1DblClick()
 {
-    if (PendingMoves
+    if (m_folder.PendingMoves
         && !m_dialogs->confirm(this, QStringLiteral("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
         return;
-    CurrentFolder = QDir::currentPath();
-    if (CurrentFolder.isEmpty())
+    const QString folder = QDir::currentPath();
+    if (folder.isEmpty())
         return;
-    // A running load stops before the new folder's names replace the old ones.
-    if (m_build == BuildKind::Load)
-        stopBuild();
-    PendingMoves = false;
-    PaintBox1->show();
-    PaintBox1->update();
-    StatusPanel1->setText(CurrentFolder);
-    CBDossier->clear();
-    CBDossier->addItem(CurrentFolder);
-    if (FileList.directory() != CurrentFolder) { // opening the folder has just read it
-        FileList.setDirectory(CurrentFolder);
-        refreshFileListBox();
+    // Any build of the old folder stops before the new folder's names replace its own.
+    m_loader->stop();
+    m_folder.CurrentFolder = folder;
+    m_folder.PendingMoves = false;
+    m_sheet->surface()->show();
+    m_sheet->surface()->update();
+    m_folderStatus->setText(folder);
+    m_folderCombo->clear();
+    m_folderCombo->addItem(folder);
+    if (m_folder.FileList.directory() != folder) { // opening the folder has just read it
+        m_folder.FileList.setDirectory(folder);
+        refreshFileList();
     }
-    PageControl1->setCurrentIndex(3);
+    m_pages->setCurrentIndex(3);
     LoadFolder();
+}
+
+void FormOrvalis::LoadFolder()
+{
+    if (m_folder.BusyFlag)
+        return;
+    m_folder.PendingMoves = false;
+    ClearThumbs();
+    m_folder.MoveSource = m_folder.MoveTarget = -1;
+    if (m_folder.FileList.count() == 0) {
+        m_sheet->LayoutSheet();
+        return;
+    }
+    RefreshLayout();
+    m_progress->setMaximum(m_folder.FileList.count());
+    m_progress->setValue(0);
+    m_loader->startLoad();
+}
+
+void FormOrvalis::ThumbSizeChange()
+{
+    if (m_folder.BusyFlag)
+        return;
+    const int index = m_sizeCombo->currentIndex();
+    m_folder.Sheet.geometry = CellGeometryFor(index >= 0 && index < 3 ? CellSizes[index] : 80, m_nameCheck->isChecked());
+    m_folder.MoveSource = -1;
+    m_progress->setMaximum(m_folder.Sheet.count());
+    m_progress->setValue(0);
+    m_loader->startRebuild();
+    RefreshLayout();
+}
+
+void FormOrvalis::AffichageNomimage1Click()
+{
+    ThumbSizeChange();
+}
+
+void FormOrvalis::Arreteraffichage1Click()
+{
+    m_loader->cancel();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -764,33 +664,33 @@ void FormOrvalis::ShellTreeView1DblClick()
 
 void FormOrvalis::Valider1Click()
 {
-    if (BusyFlag)
+    if (m_folder.BusyFlag)
         return;
-    if (!PendingMoves) {
-        m_dialogs->showMessage(this, QStringLiteral("Aucun fichier n'a été déplacé"));
+    if (!m_folder.PendingMoves) {
+        showMessage(QStringLiteral("Aucun fichier n'a été déplacé"));
         return;
     }
     // The sheet's own folder, as it is now: after a refused folder change the tree and the
     // listing show another folder, whose files must not be touched; and a file removed
     // outside is reported by name.
-    if (!QDir::setCurrent(CurrentFolder)) {
-        m_dialogs->showMessage(this, QStringLiteral("Impossible d'ouvrir le dossier %1").arg(CurrentFolder));
+    if (!QDir::setCurrent(m_folder.CurrentFolder)) {
+        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
         return;
     }
-    FileList.setDirectory(CurrentFolder);
-    showFolderInTree(CurrentFolder);
+    m_folder.FileList.setDirectory(m_folder.CurrentFolder);
+    m_folderTree->showFolder(m_folder.CurrentFolder);
     ProposeBaseName();
-    BeginBusy();
-    PBarBuiltThumbs->setMaximum(Sheet.count());
-    PBarBuiltThumbs->setValue(0);
-    commitOrder(Sheet.thumbList, FileList,
-                {[this](const QString &message) { m_dialogs->showMessage(this, message); },
-                 [this](int position) { PBarBuiltThumbs->setValue(position); }});
-    FileList.update();
-    refreshFileListBox();
-    PendingMoves = false;
-    PBarBuiltThumbs->setValue(0);
-    EndBusy();
+    m_folder.BeginBusy();
+    m_progress->setMaximum(m_folder.Sheet.count());
+    m_progress->setValue(0);
+    commitOrder(m_folder.Sheet.thumbList, m_folder.FileList,
+                {[this](const QString &message) { showMessage(message); },
+                 [this](int position) { m_progress->setValue(position); }});
+    m_folder.FileList.update();
+    refreshFileList();
+    m_folder.PendingMoves = false;
+    m_progress->setValue(0);
+    m_folder.EndBusy();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -804,22 +704,9 @@ void FormOrvalis::Contenu1Click()
 
 void FormOrvalis::BitBtnAideClick()
 {
-    if (!BusyFlag)
+    if (!m_folder.BusyFlag)
         Contenu1Click();
 }
-
-namespace {
-
-void showWindow(QWidget *w)
-{
-    if (!w)
-        return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-} // namespace
 
 void FormOrvalis::BitBtnFindClick()
 {
@@ -831,7 +718,7 @@ void FormOrvalis::Preferences1Click()
     showWindow(m_windows.preferences);
 }
 
-void FormOrvalis::Label4Click()
+void FormOrvalis::WallpaperLabelClick()
 {
     showWindow(m_windows.wallpaper);
 }

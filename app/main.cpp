@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvalis"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvalis"));
+    // No display name: Qt would append it to every window title, which must read exactly as
+    // the windows set it.
 
     // Qt's own dialogs (folder chooser, buttons) in French, like the rest of the program.
     QTranslator qtFrench;

@@ -4,14 +4,17 @@
 //   QT_QPA_PLATFORM=offscreen commitbench [COUNT]
 
 #include "formorvalis.h"
+#include "sheetview.h"
 #include "userdialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,15 +59,26 @@ int main(int argc, char *argv[])
         QDir::setCurrent(dir.path());
         auto dialogs = std::make_shared<CountingDialogs>();
         FormOrvalis w(dialogs);
-        // The sheet as a load leaves it, without decoding: only the commit is timed.
-        w.FileList.setDirectory(dir.path());
-        for (const QString &name : w.FileList.names())
-            w.Sheet.AppendName(name.toStdU16String());
-        w.Sheet.thumbInfo.resize(std::size_t(count));
-        w.PendingMoves = true;
+        // The sheet as a load leaves it; only the commit is timed.
+        w.openFolder(dir.path());
+        while (w.isBuilding())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // A move there and back: same order, but moves to commit.
+        for (auto [from, to] : {std::pair(0, 1), std::pair(1, 0)}) {
+            QWidget *sheet = w.sheetView()->surface();
+            const Point a = w.folder().Sheet.CellOrigin(from), b = w.folder().Sheet.CellOrigin(to);
+            QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(a.x + 30, a.y + 30));
+            QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(b.x + 30, b.y + 30));
+        }
+        QAction *commit = nullptr;
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->text() == QLatin1String("Valider"))
+                commit = a;
+        if (!commit || !w.folder().PendingMoves)
+            qFatal("no moves to commit");
         QElapsedTimer timer;
         timer.start();
-        w.Valider1Click();
+        commit->trigger();
         ours.push_back(timer.nsecsElapsed() / 1e6);
         if (dialogs->messages || !QFile::exists(QDir(dir.path()).filePath(QStringLiteral("A0000photo_00000.jpg"))))
             qFatal("the commit did not rename every file");

@@ -2,6 +2,7 @@
 #include "formorvalis.h"
 #include "recordingdialogs.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -65,12 +66,15 @@ private:
         m_dialogs->messages.clear();
         return *m_w;
     }
-    QStringList sheetNames() const
+    QStringList sheetNames() const { return ::sheetNames(*m_w); }
+    void commit() { windowAction(*m_w, QStringLiteral("Valider"))->trigger(); }
+    // A move of the first picture onto the second and back: the order is the same, but the
+    // sheet has moves to commit.
+    void makePendingMoves()
     {
-        QStringList out;
-        for (const ThumbItem &item : m_w->Sheet.thumbList)
-            out << QString::fromStdU16String(item.name);
-        return out;
+        dragItem(*m_w, 0, 1);
+        dragItem(*m_w, 1, 0);
+        QVERIFY(m_w->folder().PendingMoves);
     }
 
 private slots:
@@ -90,17 +94,16 @@ private slots:
     {
         makeFiles({"a.jpg", "b.jpg"});
         FormOrvalis &w = open();
-        w.Valider1Click();
+        commit();
         QCOMPARE(m_dialogs->messages, QStringList({"Aucun fichier n'a été déplacé"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
-        QVERIFY(!w.PendingMoves);
+        QVERIFY(!w.folder().PendingMoves);
 
-        w.PendingMoves = true;
-        w.BusyFlag = true; // another command runs: not even a message
-        w.Valider1Click();
+        QVERIFY(w.openFolder(m_dir->path())); // a load runs: not even a message
+        QVERIFY(w.folder().BusyFlag);
+        commit();
         QCOMPARE(m_dialogs->messages.size(), 1);
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
-        w.BusyFlag = false;
     }
 
     void prefixesFollowTheCount_data()
@@ -124,18 +127,17 @@ private slots:
         makeFiles(names);
         FormOrvalis &w = open();
         // The last picture goes to the front; every file is renamed, moved or not.
-        w.Sheet.MoveItem(count - 1, 0);
-        w.PendingMoves = true;
-        w.Valider1Click();
+        dragItem(w, count - 1, 0);
+        commit();
         QVERIFY(m_dialogs->messages.isEmpty());
-        QVERIFY(!w.PendingMoves);
-        QVERIFY(!w.BusyFlag);
+        QVERIFY(!w.folder().PendingMoves);
+        QVERIFY(!w.folder().BusyFlag);
         const QStringList disk = namesOnDisk(m_dir->path());
         QCOMPARE(disk.first(), first + names.last());
         QCOMPARE(disk.last(), last + names[count - 2]);
         // Sorted by name, the folder lists the sheet's order; the list follows.
         QCOMPARE(disk, sheetNames());
-        QCOMPARE(w.FileList.names(), disk);
+        QCOMPARE(w.folder().FileList.names(), disk);
     }
 
     void prefixesStack()
@@ -147,14 +149,12 @@ private slots:
         makeFiles(names);
         FormOrvalis &w = open();
         const int photo = sheetNames().indexOf("photo.jpg");
-        w.Sheet.MoveItem(photo, 3);
-        w.PendingMoves = true;
-        w.Valider1Click();
+        dragItem(w, photo, 3);
+        commit();
         QCOMPARE(sheetNames()[3], QStringLiteral("A03photo.jpg"));
         QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("photo")); // proposed from the names before
-        w.Sheet.MoveItem(3, 0);
-        w.PendingMoves = true;
-        w.Valider1Click();
+        dragItem(w, 3, 0);
+        commit();
         QCOMPARE(sheetNames()[0], QStringLiteral("A00A03photo.jpg"));
         QVERIFY(QFile::exists(path("A00A03photo.jpg")));
         QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("Aphoto"));
@@ -163,10 +163,10 @@ private slots:
     void vanishedFileIsReportedByName()
     {
         makeFiles({"a.jpg", "b.jpg", "c.jpg"});
-        FormOrvalis &w = open();
+        open();
         QVERIFY(QFile::remove(path("b.jpg")));
-        w.PendingMoves = true;
-        w.Valider1Click();
+        makePendingMoves();
+        commit();
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant b.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg"}));
         QCOMPARE(sheetNames(), QStringList({"A0a.jpg", "b.jpg", "A2c.jpg"}));
@@ -175,13 +175,13 @@ private slots:
     void takenNameIsNeverOverwritten()
     {
         makeFiles({"a.jpg", "b.jpg"});
-        FormOrvalis &w = open();
+        open();
         // Appears after the load, so the sheet does not know it.
         makeFiles({"A0a.jpg"});
         const QByteArray before = digest(path("a.jpg"));
         const QByteArray taken = digest(path("A0a.jpg"));
-        w.PendingMoves = true;
-        w.Valider1Click();
+        makePendingMoves();
+        commit();
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant a.jpg en A0a.jpg"}));
         QCOMPARE(digest(path("a.jpg")), before);
         QCOMPARE(digest(path("A0a.jpg")), taken);
@@ -194,17 +194,17 @@ private slots:
         FormOrvalis &w = open();
         CurrentTempDir other; // holds a file of the same name, which must stay as it is
         QVERIFY(writeBytes(other.filePath("a.jpg"), "other"));
-        w.PendingMoves = true;
+        makePendingMoves();
         m_dialogs->answers << false; // keep the moves
         QVERIFY(w.openFolder(other.path()));
-        QCOMPARE(w.FileList.directory(), other.path());
-        w.Valider1Click();
+        QCOMPARE(w.folder().FileList.directory(), other.path());
+        commit();
         QVERIFY(m_dialogs->messages.isEmpty());
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A1b.jpg"}));
         QCOMPARE(namesOnDisk(other.path()), QStringList({"a.jpg"}));
         QCOMPARE(readBytes(other.filePath("a.jpg")), QByteArray("other"));
         QCOMPARE(QDir::currentPath(), m_dir->path());
-        QCOMPARE(w.FileList.names(), QStringList({"A0a.jpg", "A1b.jpg"}));
+        QCOMPARE(w.folder().FileList.names(), QStringList({"A0a.jpg", "A1b.jpg"}));
     }
 
     void readOnlyFolder()
@@ -216,15 +216,15 @@ private slots:
         if (!immutable && QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner)
             && ::geteuid() == 0)
             QSKIP("a read-only folder cannot be made for root here");
-        w.PendingMoves = true;
-        w.Valider1Click();
+        makePendingMoves();
+        commit();
         if (immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_dir->path()});
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant a.jpg en A0a.jpg",
                                                    "Erreur en renommant b.jpg en A1b.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
-        QVERIFY(!w.PendingMoves);
+        QVERIFY(!w.folder().PendingMoves);
     }
 };
 

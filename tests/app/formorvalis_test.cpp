@@ -1,8 +1,8 @@
 #include "commands/formrenall.h"
 #include "formorvalis.h"
 #include "recordingdialogs.h"
-#include "sheetwidget.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QSlider>
@@ -40,6 +41,16 @@ private:
         return std::make_unique<FormOrvalis>(m_dialogs);
     }
     QString ini() const { return m_start->filePath(QStringLiteral("Orvalis.ini")); }
+    // A shown window on `folder`, its load finished.
+    std::unique_ptr<FormOrvalis> openOn(const QString &folder)
+    {
+        auto w = startWindow();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()) || !w->openFolder(folder)
+            || !QTest::qWaitFor([&] { return !w->isBuilding(); }, 20000))
+            qFatal("the folder did not load");
+        return w;
+    }
     bool closeWindow(FormOrvalis &w)
     {
         QCloseEvent event;
@@ -68,7 +79,7 @@ private slots:
         QCOMPARE(menus, QStringList({"Fichier", "Affichage", "Edition", "Outils", "Système", "Aide"}));
 
         QStringList hints;
-        for (QAction *a : w->PanelIcons->actions())
+        for (QAction *a : control<QToolBar>(*w, "toolbar")->actions())
             hints << a->toolTip();
         QCOMPARE(hints, QStringList({"Afficher les images du répertoire courant",
                                      "Recherche de toutes les images  dans l'arborescence", "Retouche image",
@@ -76,26 +87,32 @@ private slots:
                                      "Voir image en plein écran", "Renommer fichier  selectionné", "Tout Renommer ",
                                      "Valider pour tout renommer", "Déplacer", "Aide"}));
 
-        QCOMPARE(w->ComboBox1->count(), 3);
-        QCOMPARE(w->ComboBox1->itemText(0), QStringLiteral("  64x64"));
-        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("  80x80"));
-        QVERIFY(w->CheckBox1->isChecked());
-        QCOMPARE(w->CheckBox1->text(), QStringLiteral("Strech"));
-        QVERIFY(!w->checknom->isChecked());
-        QVERIFY(w->PaintBox1->isHidden());
-        QCOMPARE(w->DriveComboBox1->itemText(0), QStringLiteral("/"));
+        auto *sizes = control<QComboBox>(*w, "sizeCombo");
+        QCOMPARE(sizes->count(), 3);
+        QCOMPARE(sizes->itemText(0), QStringLiteral("  64x64"));
+        QCOMPARE(sizes->currentText(), QStringLiteral("  80x80"));
+        QVERIFY(control<QCheckBox>(*w, "stretchCheck")->isChecked());
+        QCOMPARE(control<QCheckBox>(*w, "stretchCheck")->text(), QStringLiteral("Strech"));
+        QVERIFY(!control<QCheckBox>(*w, "nameCheck")->isChecked());
+        QVERIFY(w->sheetView()->surface()->isHidden());
+        QCOMPARE(control<QComboBox>(*w, "driveCombo")->itemText(0), QStringLiteral("/"));
+        auto *pages = control<QTabWidget>(*w, "pages");
         QStringList tabs;
-        for (int i = 0; i < w->PageControl1->count(); ++i)
-            tabs << w->PageControl1->tabText(i);
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
         QCOMPARE(tabs, QStringList({"Vue", "Info", "Notes", "Liste"}));
-        QCOMPARE(w->PBarBuiltThumbs->toolTip(), QStringLiteral("Chargement des images en cours / Esc pour annuler"));
+        QCOMPARE(control<QProgressBar>(*w, "progress")->toolTip(),
+                 QStringLiteral("Chargement des images en cours / Esc pour annuler"));
         QStringList popup;
-        for (QAction *a : w->PopupMenu2->actions())
+        for (QAction *a : control<QMenu>(*w, "popupMenu")->actions())
             popup << a->text();
         QCOMPARE(popup, QStringList({"Arreter affichage", "Quitter l'Application"}));
-        QCOMPARE(w->Sheet.geometry.CellWidth, 80);
-        QCOMPARE(w->Sheet.geometry.ThumbSize, 72);
-        QCOMPARE(w->StartDir, m_start->path());
+        // The status bar's panels start with their design texts.
+        QCOMPARE(control<QLabel>(*w, "fileStatus")->text(), QStringLiteral("Fichier"));
+        QCOMPARE(control<QLabel>(*w, "folderStatus")->text(), QStringLiteral("Dossier"));
+        QCOMPARE(w->folder().Sheet.geometry.CellWidth, 80);
+        QCOMPARE(w->folder().Sheet.geometry.ThumbSize, 72);
+        QCOMPARE(w->startDir(), m_start->path());
         QVERIFY(m_dialogs->messages.isEmpty()); // no settings file: no message
     }
 
@@ -129,7 +146,7 @@ private slots:
         {
             auto w = startWindow();
             QVERIFY(w->openFolder(photos.path()));
-            QTRY_VERIFY(!w->BusyFlag); // closing is refused while the folder loads
+            QTRY_VERIFY(!w->folder().BusyFlag); // closing is refused while the folder loads
             QVERIFY(closeWindow(*w));
         }
         QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
@@ -137,8 +154,8 @@ private slots:
         // The next start, from the same directory, reads both folders back.
         QVERIFY(QDir::setCurrent(m_start->path()));
         auto w = startWindow();
-        QCOMPARE(w->CurrentFolder, photos.path());
-        QCOMPARE(w->MoveFolder, QString());
+        QCOMPARE(w->folder().CurrentFolder, photos.path());
+        QCOMPARE(w->moveFolder(), QString());
         QVERIFY(m_dialogs->messages.isEmpty());
     }
 
@@ -169,8 +186,8 @@ private slots:
         } else {
             QVERIFY(m_dialogs->messages.isEmpty());
         }
-        QCOMPARE(w->CurrentFolder, current);
-        QCOMPARE(w->MoveFolder, move);
+        QCOMPARE(w->folder().CurrentFolder, current);
+        QCOMPARE(w->moveFolder(), move);
 
         // Closing writes the three lines and nothing more.
         QVERIFY(closeWindow(*w));
@@ -179,18 +196,27 @@ private slots:
 
     void closeIsRefusedWhileBusyAndAsksWithPendingMoves()
     {
-        auto w = startWindow();
-        w->BusyFlag = true;
-        QVERIFY(!closeWindow(*w));
-        QVERIFY(m_dialogs->questions.isEmpty());
-        QVERIFY(!QFile::exists(ini()));
+        QTemporaryDir photos;
+        for (const char *name : {"a.jpg", "b.jpg"})
+            QVERIFY(makePicture(photos.filePath(QString::fromUtf8(name)), 64, 48));
+        {
+            // Closing is refused while the folder loads.
+            auto w = startWindow();
+            QVERIFY(w->openFolder(photos.path()));
+            QVERIFY(w->folder().BusyFlag);
+            QVERIFY(!closeWindow(*w));
+            QVERIFY(m_dialogs->questions.isEmpty());
+            QVERIFY(!QFile::exists(ini()));
+        }
 
-        w->BusyFlag = false;
-        w->PendingMoves = true;
+        QVERIFY(QDir::setCurrent(m_start->path()));
+        auto w = openOn(photos.path());
+        dragItem(*w, 0, 1);
+        QVERIFY(w->folder().PendingMoves);
         m_dialogs->answers << false;
         QVERIFY(!closeWindow(*w));
         QCOMPARE(m_dialogs->questions, QStringList({"Voulez-vous abandonner vos déplacements ?"}));
-        QVERIFY(w->PendingMoves);
+        QVERIFY(w->folder().PendingMoves);
         QVERIFY(!QFile::exists(ini()));
 
         m_dialogs->answers << true;
@@ -219,71 +245,72 @@ private slots:
         FormRenAll renAll;
         w->setSecondaryWindows({&renAll});
         QVERIFY(w->openFolder(photos.path()));
-        QTRY_VERIFY(!w->BusyFlag);
+        QTRY_VERIFY(!w->folder().BusyFlag);
 
         QCOMPARE(QDir::currentPath(), photos.path());
-        QCOMPARE(w->CurrentFolder, photos.path());
-        QCOMPARE(w->CBDossier->currentText(), photos.path());
-        QCOMPARE(w->StatusPanel1->text(), photos.path());
-        QCOMPARE(w->PageControl1->currentIndex(), 3);
-        QVERIFY(!w->PaintBox1->isHidden());
+        QCOMPARE(w->folder().CurrentFolder, photos.path());
+        QCOMPARE(control<QComboBox>(*w, "folderCombo")->currentText(), photos.path());
+        QCOMPARE(control<QLabel>(*w, "folderStatus")->text(), photos.path());
+        QCOMPARE(control<QTabWidget>(*w, "pages")->currentIndex(), 3);
+        QVERIFY(!w->sheetView()->surface()->isHidden());
+        auto *list = control<QListWidget>(*w, "fileList");
         QStringList listed;
-        for (int i = 0; i < w->FileListBox1->count(); ++i)
-            listed << w->FileListBox1->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
         const QStringList expected({"A.JPG", "b.jpg", "d.gif", "Montagne_2020.png"});
         QCOMPARE(listed, expected);
-        QCOMPARE(w->Sheet.count(), 4);
-        QCOMPARE(QString::fromStdU16String(w->Sheet.thumbList[3].name), expected[3]);
+        QCOMPARE(sheetNames(*w), expected);
         QCOMPARE(renAll.Edit1->text(), QStringLiteral("Montagne"));
 
         // An empty folder keeps the last proposal and empties the sheet.
         QTemporaryDir empty;
         QVERIFY(w->openFolder(empty.path()));
-        QCOMPARE(w->Sheet.count(), 0);
+        QCOMPARE(w->folder().Sheet.count(), 0);
         QCOMPARE(renAll.Edit1->text(), QStringLiteral("Montagne"));
     }
 
     void pendingMovesSurviveARefusedFolderChange()
     {
         QTemporaryDir first, second;
-        QVERIFY(writeBytes(first.filePath(QStringLiteral("a.jpg")), "x"));
+        for (const char *name : {"a.jpg", "b.jpg"})
+            QVERIFY(makePicture(first.filePath(QString::fromUtf8(name)), 64, 48));
         QVERIFY(writeBytes(second.filePath(QStringLiteral("z.jpg")), "x"));
-        auto w = startWindow();
-        QVERIFY(w->openFolder(first.path()));
-        w->PendingMoves = true;
+        auto w = openOn(first.path());
+        dragItem(*w, 0, 1);
         m_dialogs->answers << false;
         QVERIFY(w->openFolder(second.path()));
         QCOMPARE(m_dialogs->questions,
                  QStringList({"Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?"}));
-        QVERIFY(w->PendingMoves);
-        QCOMPARE(w->CurrentFolder, first.path());
-        QCOMPARE(QString::fromStdU16String(w->Sheet.thumbList[0].name), QStringLiteral("a.jpg"));
+        QVERIFY(w->folder().PendingMoves);
+        QCOMPARE(w->folder().CurrentFolder, first.path());
+        QCOMPARE(sheetNames(*w), QStringList({"b.jpg", "a.jpg"}));
         // The listing already shows the new folder.
-        QCOMPARE(w->FileListBox1->item(0)->text(), QStringLiteral("z.jpg"));
+        QCOMPARE(control<QListWidget>(*w, "fileList")->item(0)->text(), QStringLiteral("z.jpg"));
     }
 
     void activationKeepsTheSheet()
     {
         QTemporaryDir photos;
-        QVERIFY(writeBytes(photos.filePath(QStringLiteral("a.jpg")), "x"));
-        auto w = startWindow();
-        QVERIFY(w->openFolder(photos.path()));
-        w->PendingMoves = true;
+        for (const char *name : {"a.jpg", "b.jpg"})
+            QVERIFY(makePicture(photos.filePath(QString::fromUtf8(name)), 64, 48));
+        auto w = openOn(photos.path());
+        dragItem(*w, 0, 1);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(w.get(), &activate);
-        QCOMPARE(w->Sheet.count(), 1);
-        QVERIFY(w->PendingMoves);
+        QCOMPARE(w->folder().Sheet.count(), 2);
+        QVERIFY(w->folder().PendingMoves);
     }
 
     void busyStateShowsTheWaitCursor()
     {
-        auto w = startWindow();
-        w->BeginBusy();
-        QVERIFY(w->BusyFlag);
+        FolderSheet folder;
+        folder.BeginBusy();
+        folder.BeginBusy(); // one flag, not a counter
+        QVERIFY(folder.BusyFlag);
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        w->EndBusy();
-        QVERIFY(!w->BusyFlag);
+        folder.EndBusy();
+        QVERIFY(!folder.BusyFlag);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 };

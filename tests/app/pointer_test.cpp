@@ -1,7 +1,7 @@
 #include "formorvalis.h"
 #include "recordingdialogs.h"
-#include "sheetwidget.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,17 +18,8 @@ namespace {
 QString order(const FormOrvalis &w)
 {
     QString out;
-    for (const ThumbItem &item : w.Sheet.thumbList)
-        out += QString::fromStdU16String(item.name).left(1).toUpper();
-    return out;
-}
-
-QList<int> selected(const FormOrvalis &w)
-{
-    QList<int> out;
-    for (int i = 0; i < w.Sheet.count(); ++i)
-        if (w.Sheet.IsSelected(i))
-            out << i;
+    for (const QString &name : sheetNames(w))
+        out += name.left(1).toUpper();
     return out;
 }
 
@@ -64,36 +55,14 @@ private:
         m_dialogs->messages.clear();
         return *m_w;
     }
-    QPoint centre(int index) const
-    {
-        const Point o = m_w->Sheet.CellOrigin(index);
-        return QPoint(o.x + 30, o.y + 30);
-    }
+    QPoint centre(int index) const { return cellCentre(*m_w, index); }
     void press(QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QTest::mousePress(m_w->PaintBox1, b, m, at);
+        pressOn(*m_w, at, b, m);
     }
-    void release(QPoint at, Qt::MouseButton b = Qt::LeftButton)
-    {
-        QTest::mouseRelease(m_w->PaintBox1, b, Qt::NoModifier, at);
-    }
-    void moveTo(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, m_w->PaintBox1->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(m_w->PaintBox1, &move);
-    }
-    void drag(int from, QPoint to)
-    {
-        press(centre(from));
-        moveTo(to);
-        release(to);
-    }
-    void click(int index, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        press(centre(index), Qt::LeftButton, m);
-        release(centre(index));
-    }
+    void release(QPoint at, Qt::MouseButton b = Qt::LeftButton) { releaseOn(*m_w, at, b); }
+    void moveTo(QPoint at) { dragTo(*m_w, at); }
+    void click(int index, Qt::KeyboardModifiers m = Qt::NoModifier) { clickItem(*m_w, index, m); }
 
 private slots:
     void init()
@@ -130,24 +99,25 @@ private slots:
         if (result.size() == 5)
             names << "x.bmp";
         FormOrvalis &w = open(names);
-        w.Sheet.SetSelected(3, true); // marks go at the release
-        const QPoint target = to == -1 ? QPoint(10, w.Sheet.geometry.CellHeight * 3 + 5)
+        click(3, Qt::ControlModifier); // marks go at the release
+        const QPoint target = to == -1 ? QPoint(10, w.folder().Sheet.geometry.CellHeight * 3 + 5)
             : to == -2                 ? QPoint(10, -20)
                                        : centre(to);
         press(centre(from));
-        QVERIFY(w.DraggingFlag);
+        QVERIFY(w.sheetView()->isDragging());
         moveTo(target + QPoint(3, 3));
-        QCOMPARE(w.DragX, target.x() + 3);
         // The outline keeps the press's offset from the pointer.
-        QCOMPARE(w.dragOutline().topLeft(), target + QPoint(3, 3) - (centre(from) - QPoint(w.Sheet.CellOrigin(from).x, w.Sheet.CellOrigin(from).y)) + QPoint(2, 2));
+        const Point origin = w.folder().Sheet.CellOrigin(from);
+        QCOMPARE(w.sheetView()->dragOutline().topLeft(),
+                 target + QPoint(3, 3) - (centre(from) - QPoint(origin.x, origin.y)) + QPoint(2, 2));
         release(target);
-        QVERIFY(!w.DraggingFlag);
+        QVERIFY(!w.sheetView()->isDragging());
         QCOMPARE(order(w), result);
-        QCOMPARE(selected(w), QList<int>({selectedAt}));
-        QCOMPARE(w.PendingMoves, result.left(4) != QLatin1String("ABCD"));
-        QVERIFY(!w.BusyFlag);
-        QCOMPARE(w.MoveSource, -1);
-        QCOMPARE(w.StatusPanel0->text().isEmpty(), false);
+        QCOMPARE(selectedItems(w), QList<int>({selectedAt}));
+        QCOMPARE(w.folder().PendingMoves, result.left(4) != QLatin1String("ABCD"));
+        QVERIFY(!w.folder().BusyFlag);
+        QCOMPARE(w.folder().MoveSource, -1);
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(), itemName(w, selectedAt));
     }
 
     void selectionWithCtrlAndShift()
@@ -155,53 +125,55 @@ private slots:
         FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "x.bmp", "z.jpg"});
         click(2, Qt::ControlModifier);
         click(4, Qt::ControlModifier);
-        QCOMPARE(selected(w), QList<int>({2, 4}));
+        QCOMPARE(selectedItems(w), QList<int>({2, 4}));
         click(4, Qt::ControlModifier | Qt::ShiftModifier); // Ctrl wins over Shift
-        QCOMPARE(selected(w), QList<int>({2}));
-        QCOMPARE(w.Sheet.RangeAnchor, 4);
+        QCOMPARE(selectedItems(w), QList<int>({2}));
+        QCOMPARE(w.folder().Sheet.RangeAnchor, 4);
 
         // Shift from the anchor (4) to 6: the failed cell 5 is skipped.
         click(6, Qt::ShiftModifier);
-        QCOMPARE(selected(w), QList<int>({2, 4, 6}));
-        QCOMPARE(w.Sheet.RangeAnchor, 6);
+        QCOMPARE(selectedItems(w), QList<int>({2, 4, 6}));
+        QCOMPARE(w.folder().Sheet.RangeAnchor, 6);
         // Backwards, on a selected picture: the range is unselected.
         click(2, Qt::ShiftModifier);
-        QCOMPARE(selected(w), QList<int>());
-        QCOMPARE(w.Sheet.RangeAnchor, 6); // the last valid item of the range
-        QVERIFY(!w.PendingMoves);
+        QCOMPARE(selectedItems(w), QList<int>());
+        QCOMPARE(w.folder().Sheet.RangeAnchor, 6); // the last valid item of the range
+        QVERIFY(!w.folder().PendingMoves);
 
         // A plain click leaves exactly that picture and keeps PendingMoves as it was.
+        dragItem(w, 0, 1);
+        QVERIFY(w.folder().PendingMoves);
         click(1, Qt::ControlModifier);
-        w.PendingMoves = true;
         click(3);
-        QCOMPARE(selected(w), QList<int>({3}));
-        QVERIFY(w.PendingMoves);
+        QCOMPARE(selectedItems(w), QList<int>({3}));
+        QVERIFY(w.folder().PendingMoves);
 
         // A press on the failed cell does nothing.
         click(5);
-        QCOMPARE(selected(w), QList<int>({3}));
+        QCOMPARE(selectedItems(w), QList<int>({3}));
     }
 
     void rightButtonShowsThePictureEnlarged()
     {
         QVERIFY(makePicture(m_dir->filePath("p.jpg"), 640, 480));
         FormOrvalis &w = open({"q.jpg"});
-        w.ScrollBox1->resize(741, 451);
+        w.sheetView()->resize(741, 451);
         press(centre(0), Qt::LeftButton, Qt::ControlModifier);
         release(centre(0));
         press(centre(0), Qt::RightButton); // p.jpg is item 0
         release(centre(0), Qt::RightButton);
-        QVERIFY(w.ZoomShown);
-        QCOMPARE(w.zoomRect(), QRect(0, 0, 596, 447));
-        QVERIFY(w.StatusPanel0->text().startsWith(QStringLiteral("p.jpg -   ")));
-        QVERIFY(w.StatusPanel0->text().endsWith(QStringLiteral("Ko,  (640 x 480)")));
-        QCOMPARE(selected(w), QList<int>({0}));
+        QVERIFY(w.sheetView()->isZoomShown());
+        QCOMPARE(w.sheetView()->zoomRect(), QRect(0, 0, 596, 447));
+        const QString status = control<QLabel>(w, "fileStatus")->text();
+        QVERIFY(status.startsWith(QStringLiteral("p.jpg -   ")));
+        QVERIFY(status.endsWith(QStringLiteral("Ko,  (640 x 480)")));
+        QCOMPARE(selectedItems(w), QList<int>({0}));
 
         // Any press while it is shown only brings the thumbnails back.
         press(centre(1), Qt::LeftButton, Qt::ControlModifier);
         release(centre(1));
-        QVERIFY(!w.ZoomShown);
-        QCOMPARE(selected(w), QList<int>({0}));
+        QVERIFY(!w.sheetView()->isZoomShown());
+        QCOMPARE(selectedItems(w), QList<int>({0}));
     }
 
     void dragNearTheBottomScrollsTheSheet()
@@ -210,19 +182,18 @@ private slots:
         for (int i = 0; i < 80; ++i)
             names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
         FormOrvalis &w = open(names, QSize(700, 400));
-        QScrollBar *bar = w.ScrollBox1->verticalScrollBar();
+        QScrollBar *bar = w.sheetView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), 0);
         press(centre(0));
-        const int viewHeight = w.ScrollBox1->viewport()->height();
+        const int viewHeight = w.sheetView()->viewport()->height();
         moveTo(QPoint(30, viewHeight - 3));
-        QTRY_VERIFY(bar->value() > w.Sheet.geometry.CellHeight);
+        QTRY_VERIFY(bar->value() > w.folder().Sheet.geometry.CellHeight);
         const int scrolled = bar->value();
-        const QPoint at = w.PaintBox1->mapFrom(w.ScrollBox1->viewport(), QPoint(30, viewHeight - 3));
+        const QPoint at = w.sheetView()->surface()->mapFrom(w.sheetView()->viewport(), QPoint(30, viewHeight - 3));
         release(at);
         QVERIFY(bar->value() >= scrolled);
-        QCOMPARE(QString::fromStdU16String(w.Sheet.thumbList[std::size_t(w.Sheet.ItemAt(at.x(), at.y()))].name),
-                 QStringLiteral("p00.jpg"));
+        QCOMPARE(itemName(w, w.folder().Sheet.ItemAt(at.x(), at.y())), QStringLiteral("p00.jpg"));
     }
 };
 

@@ -1,11 +1,13 @@
 #include "commands/formrenall.h"
+#include "folderloader.h"
 #include "formorvalis.h"
 #include "pictureview.h"
+#include "previewpane.h"
 #include "qtthumbnail.h"
 #include "recordingdialogs.h"
 #include "sheetpainter.h"
-#include "sheetwidget.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,10 +40,30 @@ public:
     }
 };
 
-QString itemName(const FormOrvalis &w, int i)
+const QImage *thumbAt(const FolderSheet &folder, int i)
 {
-    return QString::fromStdU16String(w.Sheet.thumbList[std::size_t(i)].name);
+    return thumbImage(folder.Sheet.thumbList[std::size_t(i)].thumbnail);
 }
+
+// What a loader said while it ran.
+struct LoaderLog
+{
+    QStringList failures; // "name outcome"
+    QList<int> progress;
+    int finishedLoads = 0;
+
+    explicit LoaderLog(FolderLoader &loader)
+    {
+        QObject::connect(&loader, &FolderLoader::pictureFailed, &loader,
+                         [this](const QString &name, ThumbResult::Outcome outcome, const QString &) {
+                             failures << name + QLatin1Char(' ') + QString::number(int(outcome));
+                         });
+        QObject::connect(&loader, &FolderLoader::progressed, &loader, [this](int v) { progress << v; });
+        QObject::connect(&loader, &FolderLoader::finished, &loader, [this](FolderLoader::BuildKind kind) {
+            finishedLoads += kind == FolderLoader::BuildKind::Load;
+        });
+    }
+};
 
 } // namespace
 
@@ -102,17 +124,15 @@ private slots:
         FormOrvalis &w = window();
         load(w);
 
-        QCOMPARE(w.Sheet.count(), 6);
-        QCOMPARE(int(w.Sheet.thumbInfo.size()), 6);
+        QCOMPARE(w.folder().Sheet.count(), 6);
+        QCOMPARE(int(w.folder().Sheet.thumbInfo.size()), 6);
         QVERIFY(m_dialogs->messages.isEmpty());
         for (int i = 0; i < 6; ++i)
-            QVERIFY2(w.Sheet.IsValidItem(i), qPrintable(itemName(w, i)));
-        QCOMPARE(w.Sheet.InfoText(0).substr(w.Sheet.InfoText(0).find(u'(')), u"(640 x 480)");
+            QVERIFY2(w.folder().Sheet.IsValidItem(i), qPrintable(itemName(w, i)));
+        QCOMPARE(w.folder().Sheet.InfoText(0).substr(w.folder().Sheet.InfoText(0).find(u'(')), u"(640 x 480)");
         // The damaged JPEG shows the red placeholder with its real file size.
-        QCOMPARE(w.Sheet.InfoText(5), std::u16string(u"  5.00 Ko,  (100 x 40)"));
-        const QImage *broken = static_cast<const QtThumbnail *>(w.Sheet.thumbList[5].thumbnail.get())
-            ? &static_cast<const QtThumbnail *>(w.Sheet.thumbList[5].thumbnail.get())->image
-            : nullptr;
+        QCOMPARE(w.folder().Sheet.InfoText(5), std::u16string(u"  5.00 Ko,  (100 x 40)"));
+        const QImage *broken = thumbAt(w.folder(), 5);
         QVERIFY(broken);
         QCOMPARE(broken->size(), QSize(72, 72));
         QCOMPARE(QColor(broken->pixel(36, 40)).red(), 255); // red, inside (0, 21, 72, 49)
@@ -120,67 +140,84 @@ private slots:
 
         QCOMPARE(m_captions.last(), QStringLiteral("6 images trouvées"));
         QCOMPARE(m_captions.size(), 6);
-        QCOMPARE(w.PBarBuiltThumbs->value(), 0);
-        QVERIFY(!w.BusyFlag);
+        QCOMPARE(control<QProgressBar>(w, "progress")->value(), 0);
+        QVERIFY(!w.folder().BusyFlag);
         QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("B")); // from the longest name, B.JPEG
     }
 
-    void vanishedFileAndUnreadableBitmap()
+    // The loader on its own, on a listing read before a file vanished.
+    void loaderReportsVanishedAndUnreadablePictures()
     {
         QVERIFY(makePicture(path("1.jpg"), 64, 48));
         QVERIFY(makePicture(path("2.jpg"), 64, 48));
         QVERIFY(makePicture(path("3.jpg"), 64, 48));
         QVERIFY(writeBytes(path("4.bmp"), "BM not really"));
-        FormOrvalis &w = window();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        w.FileList.setDirectory(m_dir->path());
+        FolderSheet folder;
+        folder.FileList.setDirectory(m_dir->path());
+        folder.CurrentFolder = m_dir->path();
         QVERIFY(QFile::remove(path("2.jpg"))); // gone after the listing, before its build
-        w.PaintBox1->show();
-        w.LoadFolder();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
+        FolderLoader loader(folder);
+        LoaderLog log(loader);
+        QList<int> counted;
+        connect(&loader, &FolderLoader::counted, this, [&](int n) { counted << n; });
+        loader.startLoad();
+        QVERIFY(folder.BusyFlag);
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isBuilding(), 20000);
 
-        QCOMPARE(m_captions, QStringList({"1 images trouvées", "2 images trouvées", "3 images trouvées",
-                                          "4 images trouvées"}));
-        QCOMPARE(m_dialogs->messages,
-                 QStringList({"Erreur Fichier2.jpg", "Erreur lecture fichier 4.bmp", "Erreur Fichier4.bmp"}));
-        QCOMPARE(int(w.Sheet.thumbInfo.size()), 4);
-        QVERIFY(!w.Sheet.IsValidItem(1));
-        QVERIFY(!w.Sheet.IsValidItem(3));
-        QVERIFY(w.Sheet.IsValidItem(2));
-        const Point cell = w.Sheet.CellOrigin(1);
-        QCOMPARE(w.Sheet.ItemAt(cell.x + 10, cell.y + 10), -1);
-        QVERIFY(!w.BusyFlag);
+        QCOMPARE(counted, QList<int>({1, 2, 3, 4}));
+        QCOMPARE(log.failures, QStringList({QStringLiteral("2.jpg %1").arg(int(ThumbResult::Outcome::Missing)),
+                                            QStringLiteral("4.bmp %1").arg(int(ThumbResult::Outcome::BitmapUnreadable))}));
+        QCOMPARE(int(folder.Sheet.thumbInfo.size()), 4);
+        QVERIFY(!folder.Sheet.IsValidItem(1));
+        QVERIFY(!folder.Sheet.IsValidItem(3));
+        QVERIFY(folder.Sheet.IsValidItem(2));
+        QVERIFY(!folder.BusyFlag);
+        QCOMPARE(log.finishedLoads, 1);
     }
 
-    void escapeLeavesTheRestWithoutThumbnail()
+    void escapeLeavesTheRestWithoutThumbnailAndASizeChangeBuildsThem()
     {
         for (int i = 0; i < 10; ++i)
             QVERIFY(makePicture(path(QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 32, 24));
-        FormOrvalis &w = window();
-        QList<int> progressSeen;
-        connect(w.PBarBuiltThumbs, &QProgressBar::valueChanged, this, [&](int v) { progressSeen << v; });
-        // The first picture vanishes: Esc comes while its message is open.
-        w.FileList.setDirectory(m_dir->path());
+        FolderSheet folder;
+        folder.FileList.setDirectory(m_dir->path());
+        folder.CurrentFolder = m_dir->path();
         QVERIFY(QFile::remove(path("00.jpg")));
-        m_dialogs->onMessage = [&](const QString &) { w.FormKeyDown(Qt::Key_Escape); };
-        w.PaintBox1->show();
-        w.LoadFolder();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
+        FolderLoader loader(folder);
+        LoaderLog log(loader);
+        // The first picture vanished: Esc comes while its message is "open".
+        auto escape = connect(&loader, &FolderLoader::pictureFailed, this, [&] { loader.cancel(); });
+        loader.startLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isBuilding(), 20000);
 
-        QCOMPARE(m_dialogs->messages.size(), 1);
-        QCOMPARE(m_captions, QStringList({"1 images trouvées"}));
+        QCOMPARE(log.failures.size(), 1);
         for (int i = 1; i < 10; ++i)
-            QVERIFY(!w.Sheet.IsValidItem(i));
-        QCOMPARE(int(w.Sheet.thumbInfo.size()), 10);
-        QCOMPARE(progressSeen.last(), 0);
-        QVERIFY(progressSeen.contains(9)); // ran to the end before going back to 0
-        QVERIFY(!w.BusyFlag);
+            QVERIFY(!folder.Sheet.IsValidItem(i));
+        QCOMPARE(int(folder.Sheet.thumbInfo.size()), 10);
+        QCOMPARE(log.progress.last(), 0);
+        QVERIFY(log.progress.contains(9)); // ran to the end before going back to 0
+        QVERIFY(!folder.BusyFlag);
+
+        // A size change builds what the cancel left out; the vanished picture stays blank.
+        folder.Sheet.SetSelected(0, true);
+        folder.Sheet.geometry = CellGeometryFor(96, false);
+        loader.startRebuild();
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isBuilding(), 20000);
+        QCOMPARE(log.failures.size(), 1);
+        QVERIFY(!folder.Sheet.IsValidItem(0));
+        for (int i = 1; i < 10; ++i) {
+            QVERIFY(folder.Sheet.IsValidItem(i));
+            QCOMPARE(thumbAt(folder, i)->size(), QSize(88, 88));
+        }
+        QCOMPARE(folder.Sheet.InfoText(1).substr(folder.Sheet.InfoText(1).find(u'(')), u"(32 x 24)");
 
         // The next load starts afresh.
-        m_dialogs->onMessage = nullptr;
-        load(w);
-        QCOMPARE(w.Sheet.count(), 9);
-        QVERIFY(w.Sheet.IsValidItem(8));
+        disconnect(escape);
+        loader.startLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isBuilding(), 20000);
+        QCOMPARE(folder.Sheet.count(), 10);
+        QVERIFY(folder.Sheet.IsValidItem(8));
+        QCOMPARE(log.finishedLoads, 2);
     }
 
     void folderChangeStopsTheRunningLoad()
@@ -196,13 +233,13 @@ private slots:
         QVERIFY(w.openFolder(other.path()));
         QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
         QTest::qWait(200); // anything of the old load still queued would land now
-        QCOMPARE(w.Sheet.count(), 2);
-        QCOMPARE(int(w.Sheet.thumbInfo.size()), 2);
+        QCOMPARE(w.folder().Sheet.count(), 2);
+        QCOMPARE(int(w.folder().Sheet.thumbInfo.size()), 2);
         QCOMPARE(itemName(w, 0), QStringLiteral("x.png"));
-        QVERIFY(w.Sheet.IsValidItem(0) && w.Sheet.IsValidItem(1));
-        QCOMPARE(w.Sheet.InfoText(0).substr(w.Sheet.InfoText(0).find(u'(')), u"(30 x 20)");
+        QVERIFY(w.folder().Sheet.IsValidItem(0) && w.folder().Sheet.IsValidItem(1));
+        QCOMPARE(w.folder().Sheet.InfoText(0).substr(w.folder().Sheet.InfoText(0).find(u'(')), u"(30 x 20)");
         QCOMPARE(m_captions.last(), QStringLiteral("2 images trouvées"));
-        QVERIFY(!w.BusyFlag);
+        QVERIFY(!w.folder().BusyFlag);
         QVERIFY(m_dialogs->messages.isEmpty());
     }
 
@@ -211,10 +248,10 @@ private slots:
         QVERIFY(writeBytes(path("notes.txt"), "x"));
         FormOrvalis &w = window();
         load(w);
-        QCOMPARE(w.Sheet.count(), 0);
-        QVERIFY(w.Sheet.thumbInfo.empty());
+        QCOMPARE(w.folder().Sheet.count(), 0);
+        QVERIFY(w.folder().Sheet.thumbInfo.empty());
         QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("Edit1"));
-        const QImage sheet = w.PaintBox1->grab().toImage();
+        const QImage sheet = w.sheetView()->surface()->grab().toImage();
         QCOMPARE(sheet.pixel(sheet.width() / 2, sheet.height() / 2), qRgb(255, 255, 255));
     }
 
@@ -226,32 +263,30 @@ private slots:
         FormOrvalis &w = window();
         load(w);
         m_dialogs->messages.clear();
-        w.Sheet.SetSelected(2, true);
-        w.checknom->setChecked(true);
-        w.ComboBox1->setCurrentIndex(2);
-        w.ComboBox1Change();
+        clickItem(w, 2, Qt::ControlModifier);
+        control<QCheckBox>(w, "nameCheck")->setChecked(true);
+        chooseSize(w, 2);
         QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
-        QCOMPARE(w.Sheet.geometry.CellWidth, 96);
-        QCOMPARE(w.Sheet.geometry.CellHeight, 120);
-        QCOMPARE(w.Sheet.geometry.ThumbSize, 88);
+        QCOMPARE(w.folder().Sheet.geometry.CellWidth, 96);
+        QCOMPARE(w.folder().Sheet.geometry.CellHeight, 120);
+        QCOMPARE(w.folder().Sheet.geometry.ThumbSize, 88);
         // The picture that had failed stays blank, quietly; the others are all rebuilt.
         QVERIFY(m_dialogs->messages.isEmpty());
-        QVERIFY(!w.Sheet.IsValidItem(0));
+        QVERIFY(!w.folder().Sheet.IsValidItem(0));
         for (int i = 1; i < 3; ++i)
-            QCOMPARE(static_cast<const QtThumbnail *>(w.Sheet.thumbList[std::size_t(i)].thumbnail.get())->image.size(),
+            QCOMPARE(static_cast<const QtThumbnail *>(w.folder().Sheet.thumbList[std::size_t(i)].thumbnail.get())->image.size(),
                      QSize(88, 88));
-        QVERIFY(w.Sheet.IsSelected(2)); // marks survive
-        QVERIFY(!w.BusyFlag);
+        QVERIFY(w.folder().Sheet.IsSelected(2)); // marks survive
+        QVERIFY(!w.folder().BusyFlag);
 
         // A picture deleted since stops the rebuild at that picture.
         QVERIFY(QFile::remove(path("a.jpg")));
-        w.ComboBox1->setCurrentIndex(0);
-        w.ComboBox1Change();
+        chooseSize(w, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur Fichiera.jpg"}));
-        QVERIFY(!w.Sheet.IsValidItem(1));
-        QVERIFY(!w.Sheet.IsValidItem(2));
-        QVERIFY(!w.BusyFlag);
+        QVERIFY(!w.folder().Sheet.IsValidItem(1));
+        QVERIFY(!w.folder().Sheet.IsValidItem(2));
+        QVERIFY(!w.folder().BusyFlag);
     }
 
     void paintingCells()
@@ -260,8 +295,8 @@ private slots:
         QVERIFY(makePicture(path("two.jpg"), 100, 100, Qt::blue));
         FormOrvalis &w = window();
         load(w);
-        w.Sheet.SetSelected(0, true);
-        QImage sheet = w.PaintBox1->grab().toImage();
+        clickItem(w, 0, Qt::ControlModifier);
+        QImage sheet = w.sheetView()->surface()->grab().toImage();
         // Selected: yellow square with a black border, white inner frame, thumbnail at 4.
         QCOMPARE(sheet.pixel(2, 2), qRgb(255, 255, 0));
         QCOMPARE(sheet.pixel(0, 40), qRgb(0, 0, 0));
@@ -270,10 +305,10 @@ private slots:
         QVERIFY(qBlue(sheet.pixel(40, 40)) > 200 && qRed(sheet.pixel(40, 40)) < 60);
 
         // Painted with highlighting off: no yellow until the next repaint.
-        w.PaintCell(0, false);
-        sheet = w.PaintBox1->grab().toImage();
+        w.sheetView()->PaintCell(0, false);
+        sheet = w.sheetView()->surface()->grab().toImage();
         QCOMPARE(sheet.pixel(2, 2), qRgb(255, 255, 255));
-        sheet = w.PaintBox1->grab().toImage();
+        sheet = w.sheetView()->surface()->grab().toImage();
         QCOMPARE(sheet.pixel(2, 2), qRgb(255, 255, 0));
     }
 
@@ -296,12 +331,12 @@ private slots:
     {
         QVERIFY(makePicture(path("IMG_20220529_123456.jpg"), 50, 50, Qt::white));
         FormOrvalis &w = window();
-        w.checknom->setChecked(true);
+        control<QCheckBox>(w, "nameCheck")->setChecked(true);
         load(w);
-        w.ComboBox1Change(); // the name band counts from the next size change
+        chooseSize(w, 1); // the name band counts from the next size change
         QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
-        QCOMPARE(w.Sheet.geometry.CellHeight, 104);
-        const QImage sheet = w.PaintBox1->grab().toImage();
+        QCOMPARE(w.folder().Sheet.geometry.CellHeight, 104);
+        const QImage sheet = w.sheetView()->surface()->grab().toImage();
         // Two lines: at y + 78 and y + 88; some dark text pixels in the band, none above the thumbnail.
         auto darkIn = [&](int top, int bottom) {
             for (int y = top; y < bottom; ++y)
@@ -320,41 +355,48 @@ private slots:
         QVERIFY(makePicture(path("small.gif"), 60, 40, Qt::green));
         FormOrvalis &w = window();
         load(w);
+        PreviewPane &preview = *w.preview();
+        PictureView *enlarged = preview.enlargedView();
+        auto *pages = control<QTabWidget>(w, "pages");
 
-        w.ImageVueClick(); // nothing pressed yet
-        QVERIFY(w.PaintBox2->isHidden());
+        QTest::mouseClick(preview.page(), Qt::LeftButton); // nothing pressed yet
+        QVERIFY(enlarged->isHidden());
 
-        w.PageControl1->setCurrentIndex(3);
-        QVERIFY(w.ShowInPreview(0));
-        QCOMPARE(w.PageControl1->currentIndex(), 0);
-        QCOMPARE(w.StatusPanel0->text(), QStringLiteral("big.jpg"));
-        QCOMPARE(w.CurrentPicture, QStringLiteral("big.jpg"));
-        QVERIFY(!w.ImageVue->picture().isNull());
+        pages->setCurrentIndex(3);
+        clickItem(w, 0, Qt::ControlModifier);
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(), QStringLiteral("big.jpg"));
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
+        QVERIFY(!preview.page()->picture().isNull());
 
-        w.ScrollBox1->resize(741, 451);
-        w.ImageVueClick();
-        QVERIFY(w.PaintBox2->isVisible());
-        QCOMPARE(w.PaintBox2->target(), QRect(0, 0, 596, 447));
-        w.PaintBox2Click();
-        QVERIFY(w.PaintBox2->isHidden());
+        w.sheetView()->resize(741, 451);
+        QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(enlarged->isVisible());
+        QCOMPARE(enlarged->target(), QRect(0, 0, 596, 447));
+        QTest::mouseClick(enlarged, Qt::LeftButton);
+        QVERIFY(enlarged->isHidden());
 
         // A GIF shows in the preview; a click on it shows nothing new.
-        QVERIFY(w.ShowInPreview(1));
-        QCOMPARE(w.CurrentPicture, QStringLiteral("small.gif"));
-        w.ImageVueClick();
-        QVERIFY(w.PaintBox2->isHidden());
+        clickItem(w, 1, Qt::ControlModifier);
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
+        QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(enlarged->isHidden());
 
         // Once the pressed file is gone, a click does nothing.
-        QVERIFY(w.ShowInPreview(0));
+        clickItem(w, 0, Qt::ControlModifier);
+        QCOMPARE(selectedItems(w), QList<int>({1}));
         QVERIFY(QFile::remove(path("big.jpg")));
-        w.ImageVueClick();
-        QVERIFY(w.PaintBox2->isHidden());
+        QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(enlarged->isHidden());
         QVERIFY(m_dialogs->messages.isEmpty());
 
-        // A preview that cannot load reports it and keeps the last picture's name.
-        QVERIFY(!w.ShowInPreview(0));
+        // A press whose preview cannot load reports it, keeps the last picture's name and
+        // goes no further.
+        clickItem(w, 0, Qt::ControlModifier);
         QCOMPARE(m_dialogs->messages.size(), 1);
-        QCOMPARE(w.CurrentPicture, QStringLiteral("big.jpg"));
+        QVERIFY(m_dialogs->messages.first().startsWith(QStringLiteral("Impossible d'afficher l'image big.jpg")));
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
+        QCOMPARE(selectedItems(w), QList<int>({1}));
     }
 
     void zoomFitsTheView()
@@ -362,16 +404,17 @@ private slots:
         QVERIFY(makePicture(path("p.jpg"), 640, 480));
         FormOrvalis &w = window();
         load(w);
-        w.ScrollBox1->resize(741, 451);
-        QVERIFY(w.RenderPicture(QStringLiteral("p.jpg")));
-        QVERIFY(w.ZoomShown);
-        QCOMPARE(w.zoomRect(), QRect(0, 0, 596, 447)); // too tall for 451 - 2: fitted
-        w.CheckBox1->setChecked(false);
-        QVERIFY(w.RenderPicture(QStringLiteral("p.jpg")));
-        QCOMPARE(w.zoomRect(), QRect(0, 0, 640, 480)); // own size, cut by the view
-        w.hideZoom();
-        QVERIFY(!w.ZoomShown);
-        QVERIFY(!w.RenderPicture(QStringLiteral("absent.jpg")));
+        SheetView &sheet = *w.sheetView();
+        sheet.resize(741, 451);
+        QVERIFY(sheet.RenderPicture(QStringLiteral("p.jpg")));
+        QVERIFY(sheet.isZoomShown());
+        QCOMPARE(sheet.zoomRect(), QRect(0, 0, 596, 447)); // too tall for 451 - 2: fitted
+        control<QCheckBox>(w, "stretchCheck")->setChecked(false);
+        QVERIFY(sheet.RenderPicture(QStringLiteral("p.jpg")));
+        QCOMPARE(sheet.zoomRect(), QRect(0, 0, 640, 480)); // own size, cut by the view
+        sheet.hideZoom();
+        QVERIFY(!sheet.isZoomShown());
+        QVERIFY(!sheet.RenderPicture(QStringLiteral("absent.jpg")));
     }
 };
 

@@ -1,0 +1,80 @@
+#include "previewpane.h"
+
+#include "foldersheet.h"
+#include "geometry.h"
+#include "naming.h"
+#include "pictureregistry.h"
+#include "pictureview.h"
+#include "thumbrender.h"
+
+#include <QAbstractScrollArea>
+#include <QFileInfo>
+
+PreviewPane::PreviewPane(const FolderSheet &folder, QAbstractScrollArea *sheetArea, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_sheetArea(sheetArea)
+    , m_page(new PictureView)
+    , m_enlarged(new PictureView(sheetArea->viewport()))
+{
+    m_page->setObjectName(QStringLiteral("preview"));
+    m_page->setAccessibleName(QStringLiteral("Vue"));
+    m_page->setCursor(Qt::PointingHandCursor);
+    connect(m_page, &PictureView::clicked, this, &PreviewPane::ImageVueClick);
+
+    m_enlarged->setObjectName(QStringLiteral("enlargedView"));
+    m_enlarged->setAccessibleName(QStringLiteral("Image agrandie"));
+    m_enlarged->setCursor(Qt::PointingHandCursor);
+    m_enlarged->hide();
+    connect(m_enlarged, &PictureView::clicked, this, &PreviewPane::EnlargedViewClick);
+}
+
+bool PreviewPane::ShowInPreview(int index)
+{
+    const QString name = m_folder.nameAt(index);
+    if (name.isEmpty())
+        return false;
+    emit showing(name);
+    DecodedPicture picture =
+        PictureRegistry::instance().read({m_folder.pathOf(name), m_page->size() * m_page->devicePixelRatio()});
+    // A picture shown on the sheet with the red placeholder previews the same way, so that
+    // it can still be selected, moved or deleted.
+    if (showsPlaceholder(picture, name)) {
+        picture.image = unreadablePlaceholder();
+        picture.status = DecodedPicture::Status::Ok;
+    }
+    if (picture.status != DecodedPicture::Status::Ok) {
+        emit previewFailed(name, picture.errorText);
+        return false;
+    }
+    m_page->setFittedPicture(picture.image);
+    m_currentPicture = name;
+    return true;
+}
+
+void PreviewPane::ImageVueClick()
+{
+    const QString path = m_folder.pathOf(m_currentPicture);
+    if (m_currentPicture.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QString ext = QString::fromStdU16String(ExtractFileExt(m_currentPicture.toStdU16String())).toUpper();
+    if (ext != QLatin1String(".BMP") && ext != QLatin1String(".JPG") && ext != QLatin1String(".JPEG"))
+        return;
+    const int W = m_sheetArea->width() - 24;
+    const int H = m_sheetArea->height() - 4;
+    const DecodedPicture picture = PictureRegistry::instance().read({path, QSize(W, H)});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        emit enlargeFailed(m_currentPicture);
+        return;
+    }
+    const Rect r = FitRect(picture.fullWidth, picture.fullHeight, W, H, false);
+    m_enlarged->setGeometry(m_sheetArea->viewport()->rect());
+    m_enlarged->setPicture(picture.image, QRect(r.left, r.top, r.width(), r.height()));
+    m_enlarged->show();
+    m_enlarged->raise();
+}
+
+void PreviewPane::EnlargedViewClick()
+{
+    m_enlarged->hide();
+}

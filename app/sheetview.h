@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QScrollArea>
+
+struct FolderSheet;
+class QTimer;
+
+// The thumbnail sheet in its scroll area: paints the cells of the shown folder, answers the
+// pointer (press, drag with the red outline, drop, Ctrl and Shift selection, the enlarged
+// picture of the right button, scrolling near the edges while dragging) and says what
+// happened through signals. It changes the lists of the folder it is given, never its files.
+// Window thread only.
+class SheetView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SheetView(FolderSheet &folder, QWidget *parent = nullptr);
+
+    // The white surface the cells are painted on, in sheet pixels.
+    QWidget *surface() const { return m_surface; }
+
+    // Sizes the sheet for the folder's listing and the view, and scrolls back to the top.
+    void LayoutSheet();
+    // Asks for cell `index` to be drawn again; with highlighting off it shows plain until the
+    // next repaint of that area.
+    void PaintCell(int index, bool highlighting);
+    QRect cellRect(int index) const;
+    // Unmarks every selected item and repaints its cell.
+    void ClearSelection();
+
+    // Names under the thumbnails ("Nom") and fitting of the enlarged picture ("Strech").
+    void setNamesShown(bool on);
+    void setStretch(bool on) { m_stretch = on; }
+
+    // Shows picture `name` of the sheet's folder enlarged over the visible sheet (own size,
+    // or fitted with "Strech"); false when it cannot be read.
+    bool RenderPicture(const QString &name);
+    void hideZoom();
+    bool isZoomShown() const { return m_zoomShown; }
+    QRect zoomRect() const { return m_zoomRect; }
+
+    bool isDragging() const { return m_dragging; }
+    // The red outline that follows the pointer during a move, in sheet pixels.
+    QRect dragOutline() const;
+
+    // Called from a picturePressed() slot: the press goes no further (the preview could not
+    // show the picture).
+    void refusePress() { m_pressRefused = true; }
+
+signals:
+    // A press on a picture, before anything that depends on the button.
+    void picturePressed(int index);
+    // A plain press that starts moving the picture at `index`.
+    void moveStarted(int index);
+    // The picture moved from `from` to `to`; PendingMoves is set.
+    void pictureMoved(int from, int to);
+    void selectionChanged();
+    // The right button shows the picture: its name and information.
+    void zoomed(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintSheet(QPainter &painter, const QRect &exposed);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseMove(int x, int y);
+    void mouseUp(int x, int y);
+    void autoScrollStep();
+    void updateOutline();
+
+    FolderSheet &m_folder;
+    QWidget *m_surface = nullptr;
+    QTimer *m_autoScroll = nullptr;
+    bool m_namesShown = false;
+    bool m_stretch = true;
+    bool m_pressRefused = false;
+
+    bool m_dragging = false;
+    int m_dragX = 0;
+    int m_dragY = 0;
+    int m_dragOffsetX = 0;
+    int m_dragOffsetY = 0;
+    QPoint m_dragViewPos; // last pointer position in the viewport
+
+    bool m_zoomShown = false;
+    QImage m_zoomImage;
+    QRect m_zoomRect; // in sheet pixels
+
+    QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
+};
