@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -255,6 +256,42 @@ private slots:
         QCOMPARE(sheet.pixel(sheet.width() / 2, sheet.height() / 2), qRgb(255, 255, 255));
     }
 
+    void folderChangeStopsARunningRebuild()
+    {
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(makePicture(path(QStringLiteral("old%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 800, 600));
+        QTemporaryDir other;
+        QVERIFY(makePicture(other.filePath(QStringLiteral("new.png")), 30, 20));
+        FormOrvalis &w = window();
+        load(w);
+        chooseSize(w, 2);
+        QVERIFY(w.isBuilding());
+        QVERIFY(w.openFolder(other.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
+        QTest::qWait(100);
+        QCOMPARE(sheetNames(w), QStringList({"new.png"}));
+        QCOMPARE(w.folder().CurrentFolder, other.path());
+        QVERIFY(w.folder().Sheet.IsValidItem(0));
+    }
+
+    void selectedCellsScrolledIntoViewAreHighlighted()
+    {
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(makePicture(path(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 40, 30, Qt::blue));
+        FormOrvalis &w = window();
+        w.resize(700, 400);
+        load(w);
+        clickItem(w, 59, Qt::ControlModifier); // far below the visible rows
+        chooseSize(w, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 20000);
+        QTest::qWait(50); // the visible cells are painted
+        QScrollBar *bar = w.sheetView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QRect cell = w.sheetView()->cellRect(59);
+        const QImage sheet = w.sheetView()->surface()->grab(cell).toImage();
+        QCOMPARE(sheet.pixel(2, 2), qRgb(255, 255, 0));
+    }
+
     void sizeChangeRebuildsEveryThumbnail()
     {
         QVERIFY(writeBytes(path("0.bmp"), "BM")); // failed at the load
@@ -390,13 +427,30 @@ private slots:
         QVERIFY(enlarged->isHidden());
         QVERIFY(m_dialogs->messages.isEmpty());
 
+        // After a refused folder change the enlarged view still reads the sheet's folder.
+        QTemporaryDir other;
+        QVERIFY(makePicture(path("big.jpg"), 1600, 1200, Qt::red));
+        dragItem(w, 0, 1);
+        m_dialogs->answers << false;
+        QVERIFY(w.openFolder(other.path()));
+        clickItem(w, 0, Qt::ControlModifier);
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
+        clickItem(w, 1, Qt::ControlModifier);
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
+        QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(enlarged->isVisible());
+        QTest::mouseClick(enlarged, Qt::LeftButton);
+        QVERIFY(QFile::remove(path("big.jpg")));
+        QCOMPARE(selectedItems(w), QList<int>({0}));
+        m_dialogs->messages.clear();
+
         // A press whose preview cannot load reports it, keeps the last picture's name and
         // goes no further.
-        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 1, Qt::ControlModifier);
         QCOMPARE(m_dialogs->messages.size(), 1);
         QVERIFY(m_dialogs->messages.first().startsWith(QStringLiteral("Impossible d'afficher l'image big.jpg")));
         QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
-        QCOMPARE(selectedItems(w), QList<int>({1}));
+        QCOMPARE(selectedItems(w), QList<int>({0}));
     }
 
     void zoomFitsTheView()
