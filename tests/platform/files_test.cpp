@@ -219,10 +219,14 @@ void FilesTest::indexOf_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected"); // empty when absent
 
+    // The folder holds Photo.JPG, photo.jpg and PHOTO.jpg: names equal but for case.
     QTest::newRow("exact") << u"Photo.JPG"_s << u"Photo.JPG"_s;
-    QTest::newRow("lower case") << u"photo.jpg"_s << u"Photo.JPG"_s;
+    QTest::newRow("exact, lower-case twin") << u"photo.jpg"_s << u"photo.jpg"_s;
+    QTest::newRow("exact, last of the twins") << u"PHOTO.jpg"_s << u"PHOTO.jpg"_s;
+    QTest::newRow("no exact twin: first of them") << u"PHOTO.JPG"_s << u"PHOTO.jpg"_s;
     QTest::newRow("accents, other case") << u"ÉTÉ.JPG"_s << u"été.jpg"_s;
     QTest::newRow("first name") << u"A.PNG"_s << u"a.png"_s;
+    QTest::newRow("exact, last name") << u"zz.gif"_s << u"zz.gif"_s;
     QTest::newRow("prefix only") << u"Photo.JP"_s << QString();
     QTest::newRow("longer") << u"Photo.JPGG"_s << QString();
     QTest::newRow("accent dropped") << u"ete.jpg"_s << QString();
@@ -238,10 +242,12 @@ void FilesTest::indexOf()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(makeFiles(dir.path(), {u"Photo.JPG"_s, u"été.jpg"_s, u"a.png"_s, u"notes.txt"_s}));
+    QVERIFY(makeFiles(dir.path(), {u"Photo.JPG"_s, u"photo.jpg"_s, u"PHOTO.jpg"_s, u"été.jpg"_s,
+                                   u"a.png"_s, u"zz.gif"_s, u"notes.txt"_s}));
 
     FolderFileList list;
     list.setDirectory(dir.path());
+    QCOMPARE(list.count(), 6);
     const int index = list.IndexOf(query);
     if (expected.isEmpty()) {
         QCOMPARE(index, -1);
