@@ -32,7 +32,12 @@ int PositionDigits(int count)
         return 2;
     if (count < 1000)
         return 3;
-    return 4;
+    // Past 10 000 the width follows the last position, count - 1, so that every prefix of
+    // a list has one width and the folder sorted by name still follows the sheet.
+    int digits = 4;
+    for (long long limit = 10000; count > limit; limit *= 10)
+        ++digits;
+    return digits;
 }
 
 std::u16string OrderPrefix(int position, int digits)

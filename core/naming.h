@@ -14,7 +14,8 @@ std::u16string ExtractFileExt(const std::u16string &name);
 bool ProposeBaseName(const std::vector<std::u16string> &names, std::u16string &proposal);
 
 // Digits of the order prefix for a list of `count` entries: 1 below 10, 2 below 100,
-// 3 below 1000, else 4.
+// 3 below 1000, 4 up to 10 000; past that as many as the last position, count - 1, needs
+// (5 up to 100 000, 6 up to 1 000 000, ...).
 int PositionDigits(int count);
 
 // "A" followed by `position` (>= 0) padded on the left with '0' to `digits` digits. Wider

@@ -4,6 +4,8 @@
 
 #include "fileops.h"
 
+#include "systemerror.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -29,13 +31,6 @@ int renameNoReplaceCall(const char *from, const char *to)
 #else
     return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
 #endif
-}
-
-// strerror_r is the GNU variant with _GNU_SOURCE and the XSI one elsewhere.
-[[maybe_unused]] const char *errorString(const char *text, const char *) { return text; }
-[[maybe_unused]] const char *errorString(int rc, const char *buffer)
-{
-    return rc == 0 ? buffer : "Unknown error";
 }
 
 FileOpResult success()
@@ -172,8 +167,7 @@ FileOpResult copyExclusive(const QString &from, const QString &to,
 
 QString FileOpResult::errorText() const
 {
-    char buffer[256] = {};
-    return QString::fromLocal8Bit(errorString(::strerror_r(error, buffer, sizeof buffer), buffer));
+    return systemErrorText(error);
 }
 
 namespace fileops_detail {

@@ -11,7 +11,7 @@ struct FileOpResult
     bool ok = false;
     int error = 0; // errno of the failing step
     QString failedPath; // the path that step concerned
-    QString errorText() const; // the system's text for `error`
+    QString errorText() const; // systemErrorText(error)
     explicit operator bool() const { return ok; }
 };
 

@@ -100,12 +100,18 @@ int FolderFileList::IndexOf(const QString &name) const
 {
     // The list is sorted case-insensitively first, so names equal but for case sit together
     // and a binary search finds the first of them; commits look up every name of a folder.
-    const auto it = std::lower_bound(m_names.cbegin(), m_names.cend(), name, [](const QString &a, const QString &b) {
+    const auto first = std::lower_bound(m_names.cbegin(), m_names.cend(), name, [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    if (it == m_names.cend() || QString::compare(*it, name, Qt::CaseInsensitive) != 0)
+    if (first == m_names.cend() || QString::compare(*first, name, Qt::CaseInsensitive) != 0)
         return -1;
-    return int(it - m_names.cbegin());
+    // Linux lets Photo.jpg and photo.jpg live side by side: the exact name is the file
+    // meant, the case-blind match only stands in when there is none.
+    for (auto it = first; it != m_names.cend() && QString::compare(*it, name, Qt::CaseInsensitive) == 0; ++it) {
+        if (*it == name)
+            return int(it - m_names.cbegin());
+    }
+    return int(first - m_names.cbegin());
 }
 
 std::vector<std::u16string> FolderFileList::namesU16() const

@@ -30,7 +30,8 @@ public:
     const QStringList &names() const;
     int count() const;
     QString at(int i) const;
-    // Case-insensitive exact match; -1 when absent.
+    // The entry spelt exactly as `name`; failing that, the first equal to it but for letter
+    // case; -1 when neither.
     int IndexOf(const QString &name) const;
     std::vector<std::u16string> namesU16() const;
 

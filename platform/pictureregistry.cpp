@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 #include "jpegdecoder.h"
+#include "systemerror.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -47,22 +48,6 @@ constexpr Family Families[] = {
 
 // A JPEG file above this cannot decode within MaxPixels anyway; it is not read in.
 constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxPixels * 4;
-
-// strerror is not thread-safe; strerror_r comes in a GNU and an XSI flavour.
-[[maybe_unused]] QString fromStrerrorR(const char *text, const char *)
-{
-    return QString::fromLocal8Bit(text);
-}
-[[maybe_unused]] QString fromStrerrorR(int, const char *buffer)
-{
-    return QString::fromLocal8Bit(buffer);
-}
-
-QString systemErrorText(int error)
-{
-    char buffer[256] = {};
-    return fromStrerrorR(strerror_r(error, buffer, sizeof buffer), buffer);
-}
 
 class FileHandle
 {

@@ -32,7 +32,7 @@ struct DecodedPicture
     // TooLarge; 0 when the header could not be read.
     int fullWidth = 0;
     int fullHeight = 0;
-    // The system's reason for CannotOpen, the decoder's text for Unreadable, tooLargeText()
+    // systemErrorText() for CannotOpen, the decoder's text for Unreadable, tooLargeText()
     // for TooLarge.
     QString errorText;
 };

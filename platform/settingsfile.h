@@ -16,11 +16,14 @@ struct SettingsReadResult
     Status status = Status::Missing;
     QString currentFolder; // line 2 when Ok, else empty
     QString moveFolder;    // line 3 when Ok, else empty
-    QString errorText;     // system reason for ReadError
+    QString errorText;     // reason for ReadError
 };
 
 // Accepts CR LF or LF line ends and a leading UTF-8 byte-order mark.
-// An empty file is Ok with both folders empty.
+// An empty file is Ok with both folders empty. Anything but a regular file (a folder, a
+// FIFO, a device) is Incorrect without being read, and so is a file whose first lines are
+// longer than 64 KiB; nothing past the first three lines is read. ReadError only when the
+// system refuses the open or the read; errorText is then systemErrorText().
 SettingsReadResult readSettingsFile(const QString &path);
 
 struct SettingsWriteResult

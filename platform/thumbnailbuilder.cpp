@@ -1,6 +1,7 @@
 #include "thumbnailbuilder.h"
 
 #include "pictureregistry.h"
+#include "systemerror.h"
 #include "thumbrender.h"
 
 #include <QFile>
@@ -22,13 +23,6 @@ using Status = DecodedPicture::Status;
 // Jobs kept submitted per worker: enough that no worker idles while the window thread
 // drains results, few enough that memory stays bounded and the first cells come fast.
 constexpr int JobsAheadPerWorker = 4;
-
-// strerror is not thread-safe; strerrordesc_np is, and gives the same text.
-QString systemErrorText(int error)
-{
-    const char *text = strerrordesc_np(error);
-    return text ? QString::fromLocal8Bit(text) : u"error %1"_s.arg(error);
-}
 
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in.

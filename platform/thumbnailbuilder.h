@@ -27,7 +27,7 @@ struct ThumbResult
     int pictureWidth = 0; // of the picture shown (100 x 40 for the placeholder)
     int pictureHeight = 0;
     quint64 fileSize = 0; // bytes, from stat
-    QString errorText; // reason for CannotOpen / BitmapUnreadable
+    QString errorText; // reason for CannotOpen (systemErrorText) / BitmapUnreadable
 };
 Q_DECLARE_METATYPE(ThumbResult)
 

@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, PositionDigitsTest,
                          testing::Values(DigitsCase{0, 1}, DigitsCase{1, 1}, DigitsCase{9, 1},
                                          DigitsCase{10, 2}, DigitsCase{99, 2},
                                          DigitsCase{100, 3}, DigitsCase{999, 3},
-                                         DigitsCase{1000, 4}, DigitsCase{12000, 4}));
+                                         DigitsCase{1000, 4}, DigitsCase{9999, 4},
+                                         DigitsCase{10000, 4}, DigitsCase{10001, 5},
+                                         DigitsCase{12000, 5}, DigitsCase{100000, 5},
+                                         DigitsCase{100001, 6},
+                                         DigitsCase{2147483647, 10}));
 
 struct PrefixCase
 {
@@ -90,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, OrderPrefixTest,
 // Within one list the prefixes have one width, so names sort by position as text does.
 TEST(OrderPrefix, SortsLikePositionsWithinAList)
 {
-    for (const int count : {9, 10, 100, 1000, 9999}) {
+    for (const int count : {9, 10, 100, 1000, 9999, 10001, 12000}) {
         const int digits = PositionDigits(count);
         for (int p = 1; p < count; ++p)
             ASSERT_LT(OrderPrefix(p - 1, digits), OrderPrefix(p, digits)) << count << ' ' << p;

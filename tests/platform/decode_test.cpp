@@ -727,24 +727,26 @@ void DecodeTest::fileErrors_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<Status>("status");
-    QTest::addColumn<int>("errorNumber"); // 0: no text expected, -1: any text
+    QTest::addColumn<QString>("reason"); // empty: no text expected, "*": any text
 
-    QTest::newRow("missing") << u"missing.jpg"_s << Status::NotFound << 0;
-    QTest::newRow("missing png") << u"missing.png"_s << Status::NotFound << 0;
-    QTest::newRow("missing folder") << u"nowhere/x.jpg"_s << Status::NotFound << 0;
-    QTest::newRow("dangling link") << u"dangling.jpg"_s << Status::NotFound << 0;
-    QTest::newRow("folder named jpg") << u"folder.jpg"_s << Status::CannotOpen << EISDIR;
-    QTest::newRow("folder named png") << u"folder.png"_s << Status::CannotOpen << EISDIR;
-    QTest::newRow("fifo named jpg") << u"fifo.jpg"_s << Status::CannotOpen << -1;
-    QTest::newRow("no permission") << u"locked.jpg"_s << Status::CannotOpen << EACCES;
-    QTest::newRow("no permission png") << u"locked.png"_s << Status::CannotOpen << EACCES;
+    const QString folder = u"c'est un dossier"_s;
+    const QString denied = u"permission refusée"_s;
+    QTest::newRow("missing") << u"missing.jpg"_s << Status::NotFound << QString();
+    QTest::newRow("missing png") << u"missing.png"_s << Status::NotFound << QString();
+    QTest::newRow("missing folder") << u"nowhere/x.jpg"_s << Status::NotFound << QString();
+    QTest::newRow("dangling link") << u"dangling.jpg"_s << Status::NotFound << QString();
+    QTest::newRow("folder named jpg") << u"folder.jpg"_s << Status::CannotOpen << folder;
+    QTest::newRow("folder named png") << u"folder.png"_s << Status::CannotOpen << folder;
+    QTest::newRow("fifo named jpg") << u"fifo.jpg"_s << Status::CannotOpen << u"*"_s;
+    QTest::newRow("no permission") << u"locked.jpg"_s << Status::CannotOpen << denied;
+    QTest::newRow("no permission png") << u"locked.png"_s << Status::CannotOpen << denied;
 }
 
 void DecodeTest::fileErrors()
 {
     QFETCH(QString, fileName);
     QFETCH(Status, status);
-    QFETCH(int, errorNumber);
+    QFETCH(QString, reason);
     const QString file = path(fileName);
     const QByteArray native = QFile::encodeName(file);
     if (fileName.startsWith("dangling"_L1)) {
@@ -764,12 +766,10 @@ void DecodeTest::fileErrors()
     const DecodedPicture picture = readPicture(file, QSize(72, 72));
     QCOMPARE(picture.status, status);
     QVERIFY(picture.image.isNull());
-    if (errorNumber > 0)
-        QCOMPARE(picture.errorText, QString::fromLocal8Bit(std::strerror(errorNumber)));
-    else if (errorNumber < 0)
+    if (reason == "*"_L1)
         QVERIFY(!picture.errorText.isEmpty());
     else
-        QVERIFY(picture.errorText.isEmpty());
+        QCOMPARE(picture.errorText, reason);
 }
 
 void DecodeTest::concurrentReadsAgree()

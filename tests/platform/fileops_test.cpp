@@ -198,6 +198,8 @@ private slots:
     void crossesFileSystems();
     void refusesAcrossFileSystems_data();
     void refusesAcrossFileSystems();
+    void reasonInFrench_data();
+    void reasonInFrench();
 
 private:
     // A tmpfs folder when /dev/shm and the temporary folder are different file systems.
@@ -301,7 +303,7 @@ void FileOpsTest::checkRefusal(const FileOpResult &result, int error, const QStr
     QVERIFY(!result.ok);
     QCOMPARE(result.error, error);
     QCOMPARE(result.failedPath, failedPath);
-    QCOMPARE(result.errorText(), QString::fromLocal8Bit(std::strerror(error)));
+    QVERIFY(!result.errorText().isEmpty());
 }
 
 void FileOpsTest::refuses_data()
@@ -481,4 +483,33 @@ void FileOpsTest::refusesAcrossFileSystems()
 }
 
 QTEST_GUILESS_MAIN(FileOpsTest)
+void FileOpsTest::reasonInFrench_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason"); // empty: the system's own text
+
+    QTest::newRow("EACCES") << EACCES << u"permission refusée"_s;
+    QTest::newRow("EPERM") << EPERM << u"permission refusée"_s;
+    QTest::newRow("ENOENT") << ENOENT << u"fichier ou dossier introuvable"_s;
+    QTest::newRow("EISDIR") << EISDIR << u"c'est un dossier"_s;
+    QTest::newRow("EIO") << EIO << u"erreur d'entrée/sortie"_s;
+    QTest::newRow("ENOSPC") << ENOSPC << u"plus de place sur le disque"_s;
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << u"nom trop long"_s;
+    QTest::newRow("EROFS") << EROFS << u"système de fichiers en lecture seule"_s;
+    QTest::newRow("EXDEV keeps the system's text") << EXDEV << QString();
+    QTest::newRow("unknown number") << 123456 << QString();
+}
+
+void FileOpsTest::reasonInFrench()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    FileOpResult result;
+    result.error = error;
+    if (reason.isEmpty())
+        QCOMPARE(result.errorText(), QString::fromLocal8Bit(std::strerror(error)));
+    else
+        QCOMPARE(result.errorText(), reason);
+}
+
 #include "fileops_test.moc"

@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using Status = SettingsReadResult::Status;
@@ -85,6 +88,8 @@ private slots:
     void settingsRead();
     void settingsExtraLinesNotWrittenBack();
     void settingsMissing();
+    void settingsNotARegularFile_data();
+    void settingsNotARegularFile();
     void settingsReadError();
     void settingsWriteFailure_data();
     void settingsWriteFailure();
@@ -219,10 +224,14 @@ void FilesTest::indexOf_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected"); // empty when absent
 
+    // The folder holds Photo.JPG, photo.jpg and PHOTO.jpg: names equal but for case.
     QTest::newRow("exact") << u"Photo.JPG"_s << u"Photo.JPG"_s;
-    QTest::newRow("lower case") << u"photo.jpg"_s << u"Photo.JPG"_s;
+    QTest::newRow("exact, lower-case twin") << u"photo.jpg"_s << u"photo.jpg"_s;
+    QTest::newRow("exact, last of the twins") << u"PHOTO.jpg"_s << u"PHOTO.jpg"_s;
+    QTest::newRow("no exact twin: first of them") << u"PHOTO.JPG"_s << u"PHOTO.jpg"_s;
     QTest::newRow("accents, other case") << u"ÉTÉ.JPG"_s << u"été.jpg"_s;
     QTest::newRow("first name") << u"A.PNG"_s << u"a.png"_s;
+    QTest::newRow("exact, last name") << u"zz.gif"_s << u"zz.gif"_s;
     QTest::newRow("prefix only") << u"Photo.JP"_s << QString();
     QTest::newRow("longer") << u"Photo.JPGG"_s << QString();
     QTest::newRow("accent dropped") << u"ete.jpg"_s << QString();
@@ -238,10 +247,12 @@ void FilesTest::indexOf()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(makeFiles(dir.path(), {u"Photo.JPG"_s, u"été.jpg"_s, u"a.png"_s, u"notes.txt"_s}));
+    QVERIFY(makeFiles(dir.path(), {u"Photo.JPG"_s, u"photo.jpg"_s, u"PHOTO.jpg"_s, u"été.jpg"_s,
+                                   u"a.png"_s, u"zz.gif"_s, u"notes.txt"_s}));
 
     FolderFileList list;
     list.setDirectory(dir.path());
+    QCOMPARE(list.count(), 6);
     const int index = list.IndexOf(query);
     if (expected.isEmpty()) {
         QCOMPARE(index, -1);
@@ -406,6 +417,24 @@ void FilesTest::settingsRead_data()
     QTest::newRow("only a line end") << QByteArray("\n") << Status::Incorrect << QString() << QString();
     QTest::newRow("byte-order mark twice")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Orvalis]\n/a\n/b\n") << Status::Incorrect << QString() << QString();
+
+    // Lines up to 64 KiB are read; a longer one among the first three makes the file
+    // incorrect, however long it is; what follows line 3 is never read.
+    const QByteArray longest(64 * 1024, 'x');
+    const QString longestText = QString::fromLatin1(longest);
+    QTest::newRow("lines of 64 KiB")
+        << QByteArray("\xEF\xBB\xBF[Orvalis]\r\n" + longest + "\r\n" + longest + "\r\n") << Status::Ok
+        << longestText << longestText;
+    QTest::newRow("second line one byte too long")
+        << QByteArray("[Orvalis]\n" + longest + "x\n/b\n") << Status::Incorrect << QString() << QString();
+    QTest::newRow("third line too long, no line end")
+        << QByteArray("[Orvalis]\n/a\n" + longest + "xx") << Status::Incorrect << QString() << QString();
+    QTest::newRow("header line of 20 MB")
+        << QByteArray("[Orvalis]" + QByteArray(20'000'000, ' ') + "\n/a\n/b\n") << Status::Incorrect
+        << QString() << QString();
+    QTest::newRow("fourth line of 20 MB ignored")
+        << QByteArray("[Orvalis]\n/a\n/b\n" + QByteArray(20'000'000, 'y') + "\n") << Status::Ok << u"/a"_s
+        << u"/b"_s;
 }
 
 void FilesTest::settingsRead()
@@ -455,17 +484,66 @@ void FilesTest::settingsMissing()
     }
 }
 
-void FilesTest::settingsReadError()
+void FilesTest::settingsNotARegularFile_data()
 {
-    // Tests run as root, so permissions cannot make a file unreadable; a directory can.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("fifo") << u"fifo"_s;
+    QTest::newRow("socket") << u"socket"_s;
+    QTest::newRow("link to a device") << u"device"_s;
+}
+
+void FilesTest::settingsNotARegularFile()
+{
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
-    QVERIFY(QDir().mkdir(path));
+    const QByteArray native = QFile::encodeName(path);
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&socketFd] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    if (kind == "folder"_L1)
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo"_L1)
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (kind == "socket"_L1)
+        QVERIFY((socketFd = bindSocket(path)) >= 0);
+    else
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+
+    // A FIFO without writer would block a plain open for ever: read on a thread, and free
+    // it by opening the other end should it hang.
+    std::atomic<bool> done {false};
+    SettingsReadResult read;
+    std::thread reader([&] {
+        read = readSettingsFile(path);
+        done = true;
+    });
+    const bool answered = QTest::qWaitFor([&] { return done.load(); }, 10000);
+    if (!answered && kind == "fifo"_L1)
+        ::close(::open(native.constData(), O_WRONLY | O_NONBLOCK));
+    reader.join();
+    QVERIFY2(answered, "the read blocked");
+    QCOMPARE(statusName(read.status), statusName(Status::Incorrect));
+    QVERIFY(read.currentFolder.isEmpty());
+    QVERIFY(read.moveFolder.isEmpty());
+}
+
+void FilesTest::settingsReadError()
+{
+    // Tests run as root, so permissions cannot make a file unreadable; this regular file
+    // of the kernel's opens and then fails every read at offset 0.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(SettingsFileName));
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, path));
 
     const SettingsReadResult read = readSettingsFile(path);
     QCOMPARE(statusName(read.status), statusName(Status::ReadError));
-    QVERIFY(!read.errorText.isEmpty());
+    QCOMPARE(read.errorText, u"erreur d'entrée/sortie"_s);
     QVERIFY(read.currentFolder.isEmpty());
     QVERIFY(read.moveFolder.isEmpty());
 }

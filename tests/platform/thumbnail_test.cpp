@@ -60,6 +60,7 @@ struct Expected
     Outcome outcome = Outcome::Built;
     QSize size; // pictureWidth x pictureHeight
     QColor colour; // flat colour of the picture; invalid for the placeholder
+    QString reason = {}; // errorText of a CannotOpen
 };
 
 // A one-colour GIF. Qt reads GIF but cannot write it. A clear code before every second
@@ -132,7 +133,7 @@ QList<Expected> makeFolder(const QString &dir)
             continue;
         case 23:
             QDir(dir).mkdir(u"p23.png"_s);
-            list.append({base + u".png"_s, Outcome::CannotOpen, {}, {}});
+            list.append({base + u".png"_s, Outcome::CannotOpen, {}, {}, u"c'est un dossier"_s});
             continue;
         default:
             break;
@@ -202,6 +203,8 @@ void checkResults(const QList<ThumbResult> &results, const QList<Expected> &expe
         if (e.outcome == Outcome::CannotOpen || e.outcome == Outcome::BitmapUnreadable) {
             QVERIFY2(r.thumbnail.isNull(), where);
             QVERIFY2(!r.errorText.isEmpty(), where);
+            if (e.outcome == Outcome::CannotOpen)
+                QCOMPARE(r.errorText, e.reason);
             if (e.outcome == Outcome::BitmapUnreadable)
                 QCOMPARE(r.fileSize, quint64(QFileInfo(e.path).size()));
             continue;
