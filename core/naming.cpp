@@ -49,3 +49,49 @@ std::u16string OrderPrefix(int position, int digits)
     prefix.append(number.begin(), number.end());
     return prefix;
 }
+
+std::u16string RenameAllName(const std::u16string &baseName, int position, int digits,
+                             const std::u16string &oldName)
+{
+    const std::string number = std::to_string(position + 1);
+    std::u16string name = baseName;
+    if (int(number.size()) < digits)
+        name.append(std::size_t(digits) - number.size(), u'0');
+    name.append(number.begin(), number.end());
+    return name + ExtractFileExt(oldName);
+}
+
+namespace {
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+} // namespace
+
+bool StripOrderPrefix(const std::u16string &name, std::u16string &stripped)
+{
+    if (name.size() < 2 || name[0] != u'A' || !isDigit(name[1]))
+        return false;
+    std::size_t end = 1;
+    while (end < name.size() && isDigit(name[end]))
+        ++end;
+    stripped = name.substr(end);
+    return true;
+}
+
+std::u16string UpperCase(const std::u16string &text)
+{
+    std::u16string upper = text;
+    for (char16_t &c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    return upper;
+}
+
+bool SameExtension(const std::u16string &oldName, const std::u16string &newName)
+{
+    return UpperCase(ExtractFileExt(oldName)) == UpperCase(ExtractFileExt(newName));
+}
+
+bool IsPlainFileName(const std::u16string &name)
+{
+    return !name.empty() && name != u"." && name != u".."
+           && name.find_first_of(std::u16string(u"/\0", 2)) == std::u16string::npos;
+}

@@ -21,3 +21,25 @@ int PositionDigits(int count);
 // "A" followed by `position` (>= 0) padded on the left with '0' to `digits` digits. Wider
 // numbers are kept whole (10000 with 4 digits gives "A10000") so that no two collide.
 std::u16string OrderPrefix(int position, int digits);
+
+// The new name of the file at `position` (from 0) of a folder renamed as a whole: the base
+// name, position + 1 padded with '0' to `digits` digits (a longer number whole), then the
+// extension of `oldName` as written. The base name is used as typed, even empty.
+std::u16string RenameAllName(const std::u16string &baseName, int position, int digits,
+                             const std::u16string &oldName);
+
+// Prefix removal: a name that starts with a capital "A" and a digit loses that "A" and the
+// digits that follow it (one group only: A00A03photo.jpg gives A03photo.jpg). Returns false
+// and leaves `stripped` untouched for any other name.
+bool StripOrderPrefix(const std::u16string &name, std::u16string &stripped);
+
+// `UpperCase`: a-z become A-Z, nothing else changes.
+std::u16string UpperCase(const std::u16string &text);
+
+// Renaming one file may change its extension only in letter case; a name without an
+// extension counts as a change.
+bool SameExtension(const std::u16string &oldName, const std::u16string &newName);
+
+// A name that renames a file inside its own folder: not empty, not "." or "..", without "/"
+// (which would move the file elsewhere) and without a NUL (which the system would cut at).
+bool IsPlainFileName(const std::u16string &name);

@@ -13,30 +13,35 @@ FormRenAll::FormRenAll(QWidget *parent)
     setWindowTitle(QStringLiteral("Tout Renommer"));
     setAccessibleName(windowTitle());
 
-    Label1 = new QLabel(QStringLiteral("Au nom ci-dessous on ajoutera :"), this);
-    Label4 = new QLabel(QStringLiteral("1) Un numéro d'ordre pour différencier les noms"), this);
-    Label2 = new QLabel(QStringLiteral("2) L'extension origine du fichier "), this);
-    Label3 = new QLabel(QStringLiteral("Modifiez éventuellement puis validez."), this);
-    Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Nom de base"));
-    Label3->setBuddy(Edit1);
+    auto *intro = new QLabel(QStringLiteral("Au nom ci-dessous on ajoutera :"), this);
+    auto *number = new QLabel(QStringLiteral("1) Un numéro d'ordre pour différencier les noms"), this);
+    auto *extension = new QLabel(QStringLiteral("2) L'extension origine du fichier "), this);
+    auto *hint = new QLabel(QStringLiteral("Modifiez éventuellement puis validez."), this);
+    m_baseNameEdit = new QLineEdit(QStringLiteral("Edit1"), this);
+    m_baseNameEdit->setObjectName(QStringLiteral("m_baseNameEdit"));
+    m_baseNameEdit->setAccessibleName(QStringLiteral("Nom de base"));
+    hint->setBuddy(m_baseNameEdit);
+    Edit1 = m_baseNameEdit;
 
     auto *buttons = new QDialogButtonBox(this);
-    BitBtn2 = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    BitBtn1 = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    BitBtn2->setDefault(true);
-    BitBtn2->setAccessibleName(QStringLiteral("OK"));
-    BitBtn1->setAccessibleName(QStringLiteral("Annuler"));
+    m_okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_cancelButton = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_okButton->setDefault(true);
+    m_okButton->setAccessibleName(QStringLiteral("OK"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    for (QLabel *label : {Label1, Label4, Label2})
+    for (QLabel *label : {intro, number, extension})
         layout->addWidget(label);
     layout->addSpacing(8);
-    layout->addWidget(Edit1);
-    layout->addWidget(Label3);
+    layout->addWidget(m_baseNameEdit);
+    layout->addWidget(hint);
     layout->addWidget(buttons);
     setMinimumWidth(380);
 }
+
+QString FormRenAll::baseName() const { return m_baseNameEdit->text(); }
+
+void FormRenAll::setBaseName(const QString &name) { m_baseNameEdit->setText(name); }

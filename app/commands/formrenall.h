@@ -6,19 +6,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Tout Renommer": asks for the base name that every file of the folder will take. It lives
-// for the whole run and keeps its text between uses.
+// "Tout Renommer": asks for the base name that every file of the folder will take. It only
+// collects the name; it lives for the whole run and keeps its text between uses.
 class FormRenAll : public QDialog
 {
     Q_OBJECT
 public:
     explicit FormRenAll(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
+    QString baseName() const;
+    void setBaseName(const QString &name); // the proposal, made in advance
+
+    // The base-name field under its former name, until the window calls setBaseName.
     QLineEdit *Edit1 = nullptr;
-    QPushButton *BitBtn2 = nullptr; // OK
-    QPushButton *BitBtn1 = nullptr; // Annuler
+
+private:
+    QLineEdit *m_baseNameEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

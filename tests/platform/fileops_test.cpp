@@ -5,11 +5,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,13 +25,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Op { Rename, LinkThenUnlink, Move };
+enum class Op { Rename, LinkThenUnlink, ReserveThenRename, Move };
 
 FileOpResult run(Op op, const QString &from, const QString &to)
 {
     switch (op) {
     case Op::Rename: return renameNoReplace(from, to);
     case Op::LinkThenUnlink: return fileops_detail::linkThenUnlink(from, to);
+    case Op::ReserveThenRename: return fileops_detail::reserveThenRename(from, to);
     case Op::Move: return moveFileNoReplace(from, to);
     }
     return {};
@@ -40,12 +43,13 @@ const char *opName(Op op)
     switch (op) {
     case Op::Rename: return "rename";
     case Op::LinkThenUnlink: return "link+unlink";
+    case Op::ReserveThenRename: return "reserve+rename";
     case Op::Move: return "move";
     }
     return "?";
 }
 
-constexpr Op AllOps[] = {Op::Rename, Op::LinkThenUnlink, Op::Move};
+constexpr Op AllOps[] = {Op::Rename, Op::LinkThenUnlink, Op::ReserveThenRename, Op::Move};
 
 // Bytes that differ from file to file and are not all text.
 QByteArray contentFor(const QString &tag, int size = 300)
@@ -200,6 +204,9 @@ private slots:
     void refusesAcrossFileSystems();
     void reasonInFrench_data();
     void reasonInFrench();
+    void staleTemporariesGoLiveOnesStay();
+    void readOnlyFiles_data();
+    void readOnlyFiles();
 
 private:
     // A tmpfs folder when /dev/shm and the temporary folder are different file systems.
@@ -480,6 +487,87 @@ void FileOpsTest::refusesAcrossFileSystems()
     checkRefusal(result, error, sourceFails ? from : to);
     QCOMPARE(snapshot(dir.path()), sourceSide);
     QCOMPARE(snapshot(shm.path()), targetSide);
+}
+
+// Only unlocked regular files of the temporary pattern go: a move running elsewhere holds
+// its lock, and nothing else is touched.
+void FileOpsTest::staleTemporariesGoLiveOnesStay()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString stale = dir.filePath(u".orvalis-move-Ab12_z.part"_s);
+    const QString live = dir.filePath(u".orvalis-move-xyz789.part"_s);
+    QVERIFY(writeBytes(stale, "partial"));
+    QVERIFY(writeBytes(live, "running"));
+    const QStringList others = {u".orvalis-move-abc.part"_s, u"orvalis-move-abc123.part"_s,
+                                u".orvalis-move-abc123.jpg"_s, u"photo.jpg"_s};
+    for (const QString &name : others)
+        QVERIFY(writeBytes(dir.filePath(name), name.toUtf8()));
+    QVERIFY(QDir(dir.path()).mkdir(u".orvalis-move-folder.part"_s));
+    QVERIFY(makeSymlink(u"photo.jpg"_s, dir.filePath(u".orvalis-move-link00.part"_s)));
+    QVERIFY(isMoveTemporaryName(u".orvalis-move-Ab12_z.part"_s));
+    for (const QString &name : others)
+        QVERIFY2(!isMoveTemporaryName(name), qPrintable(name));
+
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const auto before = snapshot(dir.path());
+
+    QCOMPARE(removeStaleMoveTemporaries(dir.path()), 1);
+    ::close(held);
+
+    auto expected = before;
+    expected.remove(stale);
+    QCOMPARE(snapshot(dir.path()), expected);
+
+    // Released by its end, the other one goes at the next move across file systems.
+    QTemporaryDir shm(u"/dev/shm/orvalis-fileops-XXXXXX"_s);
+    if (!otherFileSystem(dir, shm))
+        return;
+    const QString from = shm.filePath(u"photo 2.jpg"_s);
+    QVERIFY(writeBytes(from, contentFor(u"deux"_s)));
+    QVERIFY(moveFileNoReplace(from, dir.filePath(u"photo 2.jpg"_s)));
+    QVERIFY(!entryExists(live));
+    QCOMPARE(readBytes(dir.filePath(u"photo 2.jpg"_s)), contentFor(u"deux"_s));
+}
+
+void FileOpsTest::readOnlyFiles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << u"0644"_s << false;
+    QTest::newRow("no write bit") << u"0444"_s << true;
+    QTest::newRow("group may write, owner not") << u"0464"_s << true;
+    QTest::newRow("immutable") << u"+i"_s << true;
+    QTest::newRow("append only") << u"+a"_s << true;
+    QTest::newRow("missing") << u"missing"_s << false;
+    QTest::newRow("folder") << u"folder"_s << false;
+}
+
+void FileOpsTest::readOnlyFiles()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, readOnly);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"photo.jpg"_s);
+    if (how == u"folder"_s)
+        QVERIFY(QDir(dir.path()).mkdir(u"photo.jpg"_s));
+    else if (how != u"missing"_s)
+        QVERIFY(writeBytes(path, "x"));
+    bool attribute = false;
+    if (how.startsWith(u'+')) {
+        attribute = QProcess::execute(u"chattr"_s, {how, path}) == 0;
+        if (!attribute)
+            QSKIP("file attributes cannot be set here");
+    } else if (how.startsWith(u'0')) {
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), how.toUInt(nullptr, 8)) == 0);
+    }
+    const bool result = isReadOnlyFile(path);
+    if (attribute)
+        QProcess::execute(u"chattr"_s, {u"-ia"_s, path});
+    QCOMPARE(result, readOnly);
 }
 
 QTEST_GUILESS_MAIN(FileOpsTest)

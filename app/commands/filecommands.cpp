@@ -1,0 +1,296 @@
+#include "filecommands.h"
+
+#include "naming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <functional>
+
+#include <algorithm>
+
+QString abandonMovesQuestion()
+{
+    return QStringLiteral("Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?");
+}
+
+QString noSelectionText() { return QStringLiteral("Aucun fichier n'est sélectionné"); }
+
+QString renameOneSelectionText()
+{
+    return QStringLiteral("Pour renommer, une seule vignette doit être sélectionnée");
+}
+
+QString extensionChangeText()
+{
+    return QStringLiteral("Erreur : modification de l'extension interdite");
+}
+
+QString renameErrorText(const QString &oldName, const QString &newName)
+{
+    return QStringLiteral("Erreur en renommant ") + oldName + QStringLiteral(" en ") + newName;
+}
+
+QString moveExistsText(const QString &destination)
+{
+    return QStringLiteral("Déplacement impossible. Le fichier ") + destination
+           + QStringLiteral(" existe déjà");
+}
+
+QString moveReadOnlyText(const QString &source)
+{
+    return QStringLiteral("Déplacement du fichier ") + source
+           + QStringLiteral(" impossible (lecture seule)");
+}
+
+QString moveFailedText(const QString &source)
+{
+    return QStringLiteral("Le déplacement du fichier ") + source + QStringLiteral(" a échoué");
+}
+
+QString trashFailedText(const QString &path)
+{
+    return QStringLiteral("Le fichier ") + path
+           + QStringLiteral(" n'a pas pu être mis à la corbeille");
+}
+
+QString deleteForGoodQuestion(const QString &path)
+{
+    return QStringLiteral("Le fichier ") + path
+           + QStringLiteral(" ne peut pas être mis à la corbeille.\n"
+                            "Voulez-vous le supprimer définitivement ?");
+}
+
+QString deleteFailedText(const QString &path)
+{
+    return QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être supprimé");
+}
+
+namespace {
+
+void progress(const FileCommandReport &report, int index)
+{
+    if (report.progressed)
+        report.progressed(index);
+}
+
+void fail(const FileCommandReport &report, const QString &message)
+{
+    if (report.failed)
+        report.failed(message);
+}
+
+// One rename inside `folder`, never over an existing entry. A name that is not a plain file
+// name would rename the file out of the folder, or to a cut name: refused unasked.
+RenameOutcome renameInFolder(const QDir &folder, const QString &oldName, const QString &newName)
+{
+    RenameOutcome outcome;
+    outcome.oldName = oldName;
+    outcome.newName = newName;
+    if (newName == oldName) {
+        outcome.status = RenameOutcome::Status::Unchanged;
+        outcome.result.ok = true;
+        return outcome;
+    }
+    if (!IsPlainFileName(newName.toStdU16String())) {
+        outcome.status = RenameOutcome::Status::Refused;
+        return outcome;
+    }
+    outcome.result = renameNoReplace(folder.filePath(oldName), folder.filePath(newName));
+    outcome.status = outcome.result ? RenameOutcome::Status::Renamed : RenameOutcome::Status::Refused;
+    return outcome;
+}
+
+} // namespace
+
+std::vector<RenameOutcome> renameAll(const QString &folder, const QStringList &names,
+                                     const QString &baseName, const FileCommandReport &report)
+{
+    const QDir dir(folder);
+    const int n = int(names.size());
+    const int digits = PositionDigits(n);
+    const std::u16string base = baseName.toStdU16String();
+    std::vector<RenameOutcome> outcomes;
+    outcomes.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const QString &old = names[i];
+        const QString renamed =
+            QString::fromStdU16String(RenameAllName(base, i, digits, old.toStdU16String()));
+        outcomes.push_back(renameInFolder(dir, old, renamed));
+        if (outcomes.back().status == RenameOutcome::Status::Refused)
+            fail(report, renameErrorText(old, renamed));
+        progress(report, i);
+    }
+    return outcomes;
+}
+
+std::vector<RenameOutcome> removePrefixes(const QString &folder, const QStringList &names,
+                                          const FileCommandReport &report)
+{
+    const QDir dir(folder);
+    std::vector<RenameOutcome> outcomes;
+    outcomes.reserve(std::size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &old = names[i];
+        std::u16string stripped;
+        if (StripOrderPrefix(old.toStdU16String(), stripped)) {
+            const QString shortened = QString::fromStdU16String(stripped);
+            outcomes.push_back(renameInFolder(dir, old, shortened));
+            if (outcomes.back().status == RenameOutcome::Status::Refused)
+                fail(report, renameErrorText(old, shortened));
+        } else {
+            RenameOutcome kept;
+            kept.oldName = kept.newName = old;
+            kept.result.ok = true;
+            outcomes.push_back(kept);
+        }
+        progress(report, i);
+    }
+    return outcomes;
+}
+
+RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName)
+{
+    if (!SameExtension(oldName.toStdU16String(), newName.toStdU16String())) {
+        RenameOutcome refused;
+        refused.oldName = oldName;
+        refused.newName = newName;
+        refused.status = RenameOutcome::Status::ExtensionChanged;
+        return refused;
+    }
+    return renameInFolder(QDir(folder), oldName, newName);
+}
+
+QString renameOneMessage(const RenameOutcome &outcome)
+{
+    switch (outcome.status) {
+    case RenameOutcome::Status::ExtensionChanged: return extensionChangeText();
+    case RenameOutcome::Status::Refused: return renameErrorText(outcome.oldName, outcome.newName);
+    case RenameOutcome::Status::Renamed:
+    case RenameOutcome::Status::Unchanged: break;
+    }
+    return {};
+}
+
+void applyRenames(ThumbList &list, const std::vector<RenameOutcome> &outcomes)
+{
+    const std::size_t n = std::min(list.size(), outcomes.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (outcomes[i].renamed())
+            list[i].name = outcomes[i].newName.toStdU16String();
+}
+
+std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &names,
+                                     const FileCommandReport &report,
+                                     const std::function<bool(const QString &question)> &confirm)
+{
+    const QDir dir(folder);
+    std::vector<TrashOutcome> outcomes;
+    outcomes.reserve(std::size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        TrashOutcome outcome;
+        outcome.name = names[i];
+        const QString path = dir.filePath(names[i]);
+        outcome.trash = moveToTrash(path);
+        switch (outcome.trash.status) {
+        case TrashResult::Status::Trashed: outcome.status = TrashOutcome::Status::Trashed; break;
+        case TrashResult::Status::Vanished: outcome.status = TrashOutcome::Status::Vanished; break;
+        case TrashResult::Status::Failed:
+            outcome.status = TrashOutcome::Status::Failed;
+            fail(report, trashFailedText(path));
+            break;
+        case TrashResult::Status::NoTrash:
+            if (!confirm || !confirm(deleteForGoodQuestion(path))) {
+                outcome.status = TrashOutcome::Status::KeptByUser;
+            } else if ((outcome.removal = removeFile(path))) {
+                outcome.status = TrashOutcome::Status::DeletedForGood;
+            } else {
+                outcome.status = TrashOutcome::Status::Failed;
+                fail(report, deleteFailedText(path));
+            }
+            break;
+        }
+        outcomes.push_back(outcome);
+        progress(report, i);
+    }
+    return outcomes;
+}
+
+MoveOutcome MoveOneFile(const QString &source, const QString &destination)
+{
+    MoveOutcome outcome;
+    outcome.source = source;
+    outcome.destination = destination;
+    if (isReadOnlyFile(source)) {
+        // Refused before anything is tried. A taken destination still comes first in what
+        // the user is told; looking at it decides only the message.
+        const QFileInfo target(destination);
+        const bool taken = target.exists() || target.isSymLink();
+        outcome.status = taken ? MoveOutcome::Status::Exists : MoveOutcome::Status::ReadOnly;
+        outcome.result.error = taken ? EEXIST : EPERM;
+        outcome.result.failedPath = taken ? destination : source;
+        return outcome;
+    }
+    outcome.result = moveFileNoReplace(source, destination);
+    if (outcome.result)
+        outcome.status = MoveOutcome::Status::Moved;
+    else if (outcome.result.error == EEXIST && outcome.result.failedPath == destination)
+        outcome.status = MoveOutcome::Status::Exists;
+    else
+        outcome.status = MoveOutcome::Status::Failed;
+    return outcome;
+}
+
+QString moveMessage(const MoveOutcome &outcome)
+{
+    switch (outcome.status) {
+    case MoveOutcome::Status::Moved: break;
+    case MoveOutcome::Status::Exists: return moveExistsText(outcome.destination);
+    case MoveOutcome::Status::ReadOnly: return moveReadOnlyText(outcome.source);
+    case MoveOutcome::Status::Failed: return moveFailedText(outcome.source);
+    }
+    return {};
+}
+
+std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &names,
+                                   const QString &destinationFolder,
+                                   const FileCommandReport &report)
+{
+    const QDir from(folder);
+    const QDir to(destinationFolder);
+    std::vector<MoveOutcome> outcomes;
+    outcomes.reserve(std::size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        outcomes.push_back(MoveOneFile(from.filePath(names[i]), to.filePath(names[i])));
+        if (!outcomes.back().moved())
+            fail(report, moveMessage(outcomes.back()));
+        progress(report, i);
+    }
+    return outcomes;
+}
+
+void removeSheetEntries(ThumbSheet &sheet, std::vector<int> positions)
+{
+    // From the back, so that each position still names its entry.
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const int p : positions) {
+        if (p < 0 || p >= sheet.count())
+            continue;
+        sheet.thumbList.erase(sheet.thumbList.begin() + p);
+        if (p < int(sheet.thumbInfo.size()))
+            sheet.thumbInfo.erase(sheet.thumbInfo.begin() + p);
+    }
+}
+
+int indexOfName(const QStringList &names, const QString &name)
+{
+    const qsizetype exact = names.indexOf(name);
+    if (exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
