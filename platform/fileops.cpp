@@ -6,6 +6,7 @@
 
 #include "systemerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -427,6 +428,22 @@ bool hasTrashFor(const QString &path, dev_t device)
 TrashResult moveToTrash(const QString &path)
 {
     TrashResult result;
+    // Without the user's data folder, Qt takes the current directory for the home trash
+    // and reports success with the file in ./files: have the folder made first, and where
+    // it cannot be, call the trash only for a file whose own file system has one.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/Trash"))) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            result.status = errno == ENOENT ? TrashResult::Status::Vanished
+                                            : TrashResult::Status::Failed;
+            return result;
+        }
+        if (!hasTrashFor(path, st.st_dev)) {
+            result.status = TrashResult::Status::NoTrash;
+            return result;
+        }
+    }
     QFile file(path);
     if (file.moveToTrash()) {
         result.status = TrashResult::Status::Trashed;
