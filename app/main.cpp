@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
     for (QWidget *w : {static_cast<QWidget *>(&formWallpaper), static_cast<QWidget *>(&formPreferences),
                        static_cast<QWidget *>(&fSearchImg)})
         w->setAttribute(Qt::WA_QuitOnClose, false);
+    formWallpaper.setCurrentPictureSource([&formOrvalis] { return formOrvalis.CurrentPicture.isEmpty() ? QString() : formOrvalis.CurrentFolder + u'/' + formOrvalis.CurrentPicture; });
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();
