@@ -1,14 +1,20 @@
 #include "formwallpaper.h"
 
 #include "calendartext.h"
+#include "bitmapfile.h"
 #include "colourswatch.h"
+#include "dateformat.h"
+#include "desktopbackend.h"
 #include "pictureregistry.h"
+#include "wallpapercomposer.h"
 #include "wallpaperdialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -128,9 +134,11 @@ constexpr ElementRowText elementRows[] = {
 
 } // namespace
 
-FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, QWidget *parent)
+FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::shared_ptr<DesktopBackend> desktop,
+                             QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<WallpaperDialogs>())
+    , m_desktop(desktop ? std::move(desktop) : std::shared_ptr<DesktopBackend>(DesktopBackend::forSession()))
     , m_dayFontDialog(timesNewRoman(11))
     , m_dayNameFontDialog(timesNewRoman(11))
     , m_titleFontDialog(timesNewRoman(19, true))
@@ -266,8 +274,7 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, QWidget 
     results->addWidget(m_dayList, 1);
     m_apply = new QPushButton(QStringLiteral("&Appliquer les Changements"), this);
     m_apply->setObjectName(QStringLiteral("SpeedButton1"));
-    // The composition is not built yet: the button stays greyed until it is.
-    m_apply->setEnabled(false);
+    connect(m_apply, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     results->addWidget(m_apply);
     bottom->addLayout(results);
 
@@ -437,6 +444,8 @@ void FormWallpaper::FormCreate()
     m_weekStartCode = WeekStartCodeFor(m_weekStart->checkedId());
     m_calendarPlacement = 3;
     m_picturePlacement = 0;
+    if (const std::optional<QColor> colour = m_desktop->desktopColour())
+        m_desktopColour->setColour(toColourRef(*colour));
 }
 
 void FormWallpaper::DebutsemaineClick()
@@ -525,4 +534,72 @@ void FormWallpaper::SpeedButton6Click()
     m_backgroundPicture = picture.image;
     m_backgroundView->setPixmap(QPixmap::fromImage(
         m_backgroundPicture.scaled(m_backgroundView->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void FormWallpaper::SpeedButton1Click()
+{
+    m_dayList->clear();
+    const CalendarOptions o = options();
+    QString error;
+    if (!m_desktop->setDesktopColour(toQColor(o.DesktopColour, palette()), error))
+        m_dialogs->showMessage(this, QStringLiteral("La couleur du bureau n'a pas pu être changée. ") + error);
+
+    // Taken before the weekday labels switch the date format.
+    const QString timestamp = DateFormat::formatDateTime(QDateTime::currentDateTime());
+    const QString wallpaperFile = wallpaperFilePath();
+    LectureWallpaper();
+
+    CompositionRequest request;
+    request.options = o;
+    request.background = m_backgroundPicture;
+    const QDate today = QDate::currentDate();
+    request.today = {today.year(), today.month(), today.day()};
+    request.names = regionalLocaleNames();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1024, 768);
+    request.screenWidth = screenSize.width();
+    request.screenHeight = screenSize.height();
+    request.timestampText = timestamp;
+    request.palette = palette();
+    Composition composition = composeWallpaper(request);
+    DateFormat::useDayMonthYear();
+
+    for (const DayEntry &e : composition.layout.DayEntries)
+        new QTreeWidgetItem(m_dayList, {QString::number(e.day), QString::number(e.top), QString::number(e.left)});
+
+    if (!writeBitmapFile(composition.picture, wallpaperFile, error)) {
+        m_dialogs->showMessage(this, error);
+        return;
+    }
+    if (!m_desktop->setWallpaper(wallpaperFile, error)) {
+        m_dialogs->showMessage(this, QStringLiteral("Le fond d'écran n'a pas pu être installé. ") + error);
+        return;
+    }
+    WMWinIniChange();
+
+    const QImage reduced = reduceComposition(composition.picture, m_preview->width(), m_preview->height());
+    m_preview->setPixmap(QPixmap::fromImage(reduced));
+}
+
+void FormWallpaper::LectureWallpaper()
+{
+    if (const std::optional<QString> path = m_desktop->wallpaper())
+        m_currentWallpaperPath = *path;
+}
+
+void FormWallpaper::WMWinIniChange()
+{
+    LectureWallpaper();
+    if (m_currentWallpaperPath.isEmpty()) {
+        m_preview->clear();
+        return;
+    }
+    if (!QFileInfo::exists(m_currentWallpaperPath))
+        return;
+    const DecodedPicture picture = PictureRegistry::instance().read({m_currentWallpaperPath, QSize()});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        m_dialogs->showMessage(this, QStringLiteral("Impossible de lire l'image ") + m_currentWallpaperPath);
+        return;
+    }
+    m_preview->setPixmap(QPixmap::fromImage(picture.image));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ColourSwatch;
+class DesktopBackend;
 class FontPanel;
 class QAbstractButton;
 class QButtonGroup;
@@ -30,7 +31,9 @@ class FormWallpaper : public QWidget
 public:
     // `dialogs` shows the colour and font dialogs and the messages; nullptr means the real
     // ones.
-    explicit FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs = nullptr, QWidget *parent = nullptr);
+    // `desktop` sets and reads the desktop's settings; nullptr means the session's own.
+    explicit FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs = nullptr,
+                           std::shared_ptr<DesktopBackend> desktop = nullptr, QWidget *parent = nullptr);
     ~FormWallpaper() override;
 
     // The picture last pressed on the main window's sheet, as a path; the background
@@ -55,6 +58,15 @@ public:
     void Panel1MouseDown();
     void Panel2MouseDown();
     void SpeedButton6Click();
+    // "&Appliquer les Changements": composes, saves and installs the wallpaper.
+    void SpeedButton1Click();
+    // Reads the desktop's wallpaper setting into CurrentWallpaperPath; keeps it when the
+    // setting cannot be read.
+    void LectureWallpaper();
+    // The preview follows the desktop's wallpaper setting.
+    void WMWinIniChange();
+
+    QString currentWallpaperPath() const { return m_currentWallpaperPath; }
 
 private:
     struct ElementRow
@@ -71,7 +83,9 @@ private:
     ColourSwatch *makeSwatch(ColourRef colour, const QString &name, const QString &accessibleName);
 
     std::shared_ptr<WallpaperDialogs> m_dialogs;
+    std::shared_ptr<DesktopBackend> m_desktop;
     std::function<QString()> m_currentPicture;
+    QString m_currentWallpaperPath;
 
     // Radio groups, by their selected id.
     QButtonGroup *m_orientation = nullptr;

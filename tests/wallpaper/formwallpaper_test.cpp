@@ -1,5 +1,7 @@
 #include "calendartext.h"
 #include "colourswatch.h"
+#include "dateformat.h"
+#include "desktopbackend.h"
 #include "formwallpaper.h"
 #include "testfiles.h"
 #include "wallpaperdialogs.h"
@@ -8,6 +10,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 // Answers the dialogs from queues (cancel when empty) and records what they were opened on.
 class ScriptedDialogs : public WallpaperDialogs
@@ -46,6 +51,7 @@ class FormWallpaperTest : public QObject
 
     std::shared_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<FormWallpaper> m_form;
+    std::unique_ptr<QTemporaryDir> m_home;
 
     template<typename T>
     T *child(const char *name)
@@ -76,8 +82,13 @@ class FormWallpaperTest : public QObject
 private slots:
     void init()
     {
+        // The wallpaper and our desktop record go to a home of the test's own.
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toUtf8());
+        DateFormat::resetToRegional();
         m_dialogs = std::make_shared<ScriptedDialogs>();
-        m_form = std::make_unique<FormWallpaper>(m_dialogs);
+        m_form = std::make_unique<FormWallpaper>(m_dialogs, std::shared_ptr<DesktopBackend>(DesktopBackend::recordOnly()));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -251,6 +262,64 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), 2);
         QVERIFY(m_dialogs->messages.last().contains(QStringLiteral("abime.jpg")));
         QCOMPARE(m_form->backgroundPicture().size(), QSize(40, 30));
+    }
+
+    void applyComposesSavesAndInstalls()
+    {
+        QVERIFY(!DateFormat::isDayMonthYear());
+        QTest::mouseClick(child<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join(u'\n')));
+
+        // One row per day of this month, in drawing order.
+        const QTreeWidget *days = child<QTreeWidget>("ListView1");
+        QCOMPARE(days->topLevelItemCount(), QDate::currentDate().daysInMonth());
+        QCOMPARE(days->topLevelItem(0)->text(0), QStringLiteral("1"));
+
+        // The bitmap of the screen's size is the desktop's wallpaper now.
+        const QString file = wallpaperFilePath();
+        QCOMPARE(m_form->currentWallpaperPath(), file);
+        QCOMPARE(QImage(file).size(), QGuiApplication::primaryScreen()->size());
+        QCOMPARE(DesktopBackend::recordOnly()->wallpaper(), std::optional<QString>(file));
+        QCOMPARE(DesktopBackend::recordOnly()->desktopColour(), std::optional<QColor>(QColor(58, 110, 165)));
+        // The preview ends on the reduction, and the weekday labels switched the date format.
+        QCOMPARE(child<QLabel>("Image2")->pixmap().size(), QSize(200, 150));
+        QVERIFY(DateFormat::isDayMonthYear());
+
+        // Applying again rewrites the rows rather than adding to them.
+        m_form->SpeedButton1Click();
+        QCOMPARE(days->topLevelItemCount(), QDate::currentDate().daysInMonth());
+    }
+
+    void previewFollowsTheDesktopSetting()
+    {
+        QString error;
+        const auto desktop = DesktopBackend::recordOnly();
+        const QString picture = m_home->filePath(QStringLiteral("fond.png"));
+        QVERIFY(makePicture(picture, 30, 20));
+        QVERIFY(desktop->setWallpaper(picture, error));
+        m_form->WMWinIniChange();
+        QCOMPARE(child<QLabel>("Image2")->pixmap().size(), QSize(30, 20));
+
+        // A setting naming a vanished file leaves the preview.
+        QVERIFY(desktop->setWallpaper(m_home->filePath(QStringLiteral("parti.png")), error));
+        m_form->WMWinIniChange();
+        QCOMPARE(child<QLabel>("Image2")->pixmap().size(), QSize(30, 20));
+
+        // An empty setting empties it.
+        QVERIFY(desktop->setWallpaper(QString(), error));
+        m_form->WMWinIniChange();
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
+    }
+
+    void unwritableWallpaperStopsTheApplication()
+    {
+        qputenv("XDG_DATA_HOME", "/proc/orvalis");
+        m_form->SpeedButton1Click();
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY(m_dialogs->messages.first().contains(QStringLiteral("MonPapierPeint.bmp")));
+        // Nothing installed, no preview; the desktop colour was already set.
+        QCOMPARE(DesktopBackend::recordOnly()->wallpaper(), std::optional<QString>(QString()));
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
     }
 };
 
