@@ -84,15 +84,20 @@ void FillPicture(const PixelView &picture, ColourRef colour)
 void BlendBox(const PixelView &picture, const Rect &box, ColourRef colour, int percent)
 {
     const Rect c = clipTo(picture, box);
-    const int red = RedOf(colour);
-    const int green = GreenOf(colour);
-    const int blue = BlueOf(colour);
+    if (c.right <= c.left || c.bottom <= c.top)
+        return;
+    // Each channel's result depends only on its old value: one table per channel.
+    std::uint8_t table[3][256];
+    const int channels[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+    for (int k = 0; k < 3; ++k)
+        for (int v = 0; v < 256; ++v)
+            table[k][v] = blendChannel(v, channels[k], percent);
     for (int y = c.top; y < c.bottom; ++y) {
         std::uint8_t *p = picture.pixel(c.left, y);
         for (int x = c.left; x < c.right; ++x, p += 3) {
-            p[0] = blendChannel(p[0], blue, percent);
-            p[1] = blendChannel(p[1], green, percent);
-            p[2] = blendChannel(p[2], red, percent);
+            p[0] = table[0][p[0]];
+            p[1] = table[1][p[1]];
+            p[2] = table[2][p[2]];
         }
     }
 }
