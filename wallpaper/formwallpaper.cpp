@@ -4,12 +4,15 @@
 #include "bitmapfile.h"
 #include "colourswatch.h"
 #include "dateformat.h"
+#include "eyedropper.h"
 #include "desktopbackend.h"
 #include "pictureregistry.h"
 #include "wallpapercomposer.h"
 #include "wallpaperdialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -110,6 +113,8 @@ constexpr PlacementButton placementButtons[] = {
 struct ElementRowText
 {
     Element element;
+    const char *fontDropper;
+    const char *backgroundDropper;
     const char16_t *label;
     const char *font;
     const char *background;
@@ -119,16 +124,16 @@ struct ElementRowText
 };
 
 constexpr ElementRowText elementRows[] = {
-    {Element::Days, u"Jours Communs", "ShapeJourFonte", "ShapeJourFond", "ShapeCadreJour", "EncadreJour", "Trans_Jour"},
-    {Element::Today, u"Aujourd'hui", "ShapePoliceJourEnCours", "ShapeFondJourEnCours", "ShapeCadreAujourdhui",
+    {Element::Days, "ImagePipetteJour", "Image4", u"Jours Communs", "ShapeJourFonte", "ShapeJourFond", "ShapeCadreJour", "EncadreJour", "Trans_Jour"},
+    {Element::Today, "Image8", "Image9", u"Aujourd'hui", "ShapePoliceJourEnCours", "ShapeFondJourEnCours", "ShapeCadreAujourdhui",
      "EncadreJourEnCours", "Trans_JourEnCours"},
-    {Element::WeekNumbers, u"N° de Semaine", "ShapePoliceNoSemaine", "ShapeFondNoSemaine", "ShapeCadreNoSemaine",
+    {Element::WeekNumbers, "Image10", "Image11", u"N° de Semaine", "ShapePoliceNoSemaine", "ShapeFondNoSemaine", "ShapeCadreNoSemaine",
      "EncadreNoSemaine", "Trans_NoSemaine"},
-    {Element::Weekend, u"Jours Week End", "ShapePoliceWeekEnd", "ShapeFondWeekEnd", "ShapeCadreWeeKend",
+    {Element::Weekend, "Image12", "Image13", u"Jours Week End", "ShapePoliceWeekEnd", "ShapeFondWeekEnd", "ShapeCadreWeeKend",
      "Encadre_WeekEnd", "Trans_WeekEnd"},
-    {Element::DayNames, u"Libellé des jours", "ShapeCouleurPolice", "ShapeSemaineFond", "ShapeCadreSemaine",
+    {Element::DayNames, "ImagePipetteFonte", "Image3", u"Libellé des jours", "ShapeCouleurPolice", "ShapeSemaineFond", "ShapeCadreSemaine",
      "EnCadreSemaine", "Trans_Semaine"},
-    {Element::MonthTitle, u"Libellé du Mois", "ShapeFonteMois", "ShapeMoisFond", "ShapeCadreMois", "EnCadreMois",
+    {Element::MonthTitle, "Image5", "Image6", u"Libellé du Mois", "ShapeFonteMois", "ShapeMoisFond", "ShapeCadreMois", "EnCadreMois",
      "Trans_Mois"},
 };
 
@@ -343,6 +348,19 @@ ColourSwatch *FormWallpaper::makeSwatch(ColourRef colour, const QString &name, c
     return swatch;
 }
 
+Eyedropper *FormWallpaper::makeEyedropper(const QString &name, ColourSwatch *swatch, FontPanel *panel)
+{
+    auto *dropper = new Eyedropper(this);
+    dropper->setObjectName(name);
+    dropper->setAccessibleName(QStringLiteral("Pipette : ") + swatch->accessibleName());
+    const int index = int(m_pickers.size());
+    m_pickers.push_back({dropper, swatch, panel});
+    connect(dropper, &Eyedropper::pressed, this, [this, index] { PipetteMouseDown(index); });
+    connect(dropper, &Eyedropper::moved, this, [this, index] { PipetteMouseMove(index); });
+    connect(dropper, &Eyedropper::released, this, [this, index] { PipetteMouseUp(index); });
+    return dropper;
+}
+
 QWidget *FormWallpaper::makeElementGrid()
 {
     auto *box = new QWidget(this);
@@ -370,11 +388,11 @@ QWidget *FormWallpaper::makeElementGrid()
     int line = 0;
     for (const ElementRowText &text : elementRows) {
         if (text.element == Element::Days)
-            grid->addWidget(m_dayFontPanel, line++, 0, 1, 6);
+            grid->addWidget(m_dayFontPanel, line++, 0, 1, 8);
         else if (text.element == Element::DayNames)
-            grid->addWidget(m_dayNameFontPanel, line++, 0, 1, 6);
+            grid->addWidget(m_dayNameFontPanel, line++, 0, 1, 8);
         else if (text.element == Element::MonthTitle)
-            grid->addWidget(m_titleFontPanel, line++, 0, 1, 6);
+            grid->addWidget(m_titleFontPanel, line++, 0, 1, 8);
 
         const QString label = QString::fromUtf16(text.label);
         const ElementStyle &style = defaults.style(text.element);
@@ -394,12 +412,20 @@ QWidget *FormWallpaper::makeElementGrid()
         row.transparency = makeSpin(box, QLatin1String(text.transparency), label + QStringLiteral(" : transparence"),
                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), style.transparency);
 
+        FontPanel *captionPanel = text.element == Element::DayNames     ? m_dayNameFontPanel
+                                  : text.element == Element::MonthTitle ? m_titleFontPanel
+                                                                        : nullptr;
+        Eyedropper *fontDropper = makeEyedropper(QLatin1String(text.fontDropper), row.font, captionPanel);
+        Eyedropper *backgroundDropper = makeEyedropper(QLatin1String(text.backgroundDropper), row.background, nullptr);
+
         grid->addWidget(new QLabel(label, box), line, 0);
-        grid->addWidget(row.font, line, 1);
-        grid->addWidget(row.background, line, 2);
-        grid->addWidget(row.frame, line, 3);
-        grid->addWidget(row.transparency, line, 4);
-        grid->addWidget(row.frameColour, line, 5);
+        grid->addWidget(fontDropper, line, 1);
+        grid->addWidget(row.font, line, 2);
+        grid->addWidget(backgroundDropper, line, 3);
+        grid->addWidget(row.background, line, 4);
+        grid->addWidget(row.frame, line, 5);
+        grid->addWidget(row.transparency, line, 6);
+        grid->addWidget(row.frameColour, line, 7);
         ++line;
     }
     grid->setRowStretch(line, 1);
@@ -602,4 +628,55 @@ void FormWallpaper::WMWinIniChange()
         return;
     }
     m_preview->setPixmap(QPixmap::fromImage(picture.image));
+}
+
+namespace {
+
+std::optional<QColor> grabScreenPixel(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        return std::nullopt;
+    const QPoint local = point - screen->geometry().topLeft();
+    const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (pixel.isNull())
+        return std::nullopt;
+    return pixel.pixelColor(0, 0);
+}
+
+} // namespace
+
+void FormWallpaper::setScreenPixelSource(ScreenPixel source)
+{
+    m_screenPixel = std::move(source);
+}
+
+void FormWallpaper::PipetteMouseDown(int index)
+{
+    m_pickers.at(std::size_t(index)).dropper->setPressedLook(true);
+    if (!m_picking)
+        QApplication::setOverrideCursor(Eyedropper::pickCursor());
+    m_picking = true;
+}
+
+void FormWallpaper::PipetteMouseMove(int index)
+{
+    if (!m_picking)
+        return;
+    const Picker &picker = m_pickers.at(std::size_t(index));
+    // Where the pointer is on the screen, not where the event says it is on the button.
+    const std::optional<QColor> colour = m_screenPixel ? m_screenPixel(QCursor::pos()) : grabScreenPixel(QCursor::pos());
+    if (!colour)
+        return;
+    picker.swatch->setColour(toColourRef(*colour));
+    if (picker.panel)
+        picker.panel->setCaptionColour(*colour);
+}
+
+void FormWallpaper::PipetteMouseUp(int index)
+{
+    m_pickers.at(std::size_t(index)).dropper->setPressedLook(false);
+    if (m_picking)
+        QApplication::restoreOverrideCursor();
+    m_picking = false;
 }

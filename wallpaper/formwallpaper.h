@@ -8,9 +8,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ColourSwatch;
 class DesktopBackend;
+class Eyedropper;
 class FontPanel;
 class QAbstractButton;
 class QButtonGroup;
@@ -68,6 +71,18 @@ public:
 
     QString currentWallpaperPath() const { return m_currentWallpaperPath; }
 
+    // The twelve eyedroppers, by their place in the element grid (rows in order, font
+    // then background): a press starts a pick, each move while held sets the swatch to
+    // the screen pixel under the pointer, the release ends it.
+    void PipetteMouseDown(int index);
+    void PipetteMouseMove(int index);
+    void PipetteMouseUp(int index);
+    bool isPicking() const { return m_picking; }
+    // The colour of the screen at a point in screen coordinates; nothing where no screen
+    // shows. Tests replace it.
+    using ScreenPixel = std::function<std::optional<QColor>(const QPoint &)>;
+    void setScreenPixelSource(ScreenPixel source);
+
 private:
     struct ElementRow
     {
@@ -81,6 +96,7 @@ private:
     QWidget *makePlacementGrid(int group, const QString &title, bool withHints);
     QWidget *makeElementGrid();
     ColourSwatch *makeSwatch(ColourRef colour, const QString &name, const QString &accessibleName);
+    Eyedropper *makeEyedropper(const QString &name, ColourSwatch *swatch, FontPanel *panel);
 
     std::shared_ptr<WallpaperDialogs> m_dialogs;
     std::shared_ptr<DesktopBackend> m_desktop;
@@ -112,6 +128,15 @@ private:
     ColourSwatch *m_desktopColour = nullptr;
 
     std::array<ElementRow, ElementCount> m_rows;
+    struct Picker
+    {
+        Eyedropper *dropper = nullptr;
+        ColourSwatch *swatch = nullptr;
+        FontPanel *panel = nullptr; // whose caption follows the pick, if any
+    };
+    std::vector<Picker> m_pickers;
+    bool m_picking = false;
+    ScreenPixel m_screenPixel;
     FontPanel *m_dayFontPanel = nullptr;
     FontPanel *m_dayNameFontPanel = nullptr;
     FontPanel *m_titleFontPanel = nullptr;

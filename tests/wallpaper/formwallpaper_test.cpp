@@ -1,12 +1,15 @@
 #include "calendartext.h"
 #include "colourswatch.h"
 #include "dateformat.h"
+#include "eyedropper.h"
 #include "desktopbackend.h"
 #include "formwallpaper.h"
 #include "testfiles.h"
 #include "wallpaperdialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +74,12 @@ class FormWallpaperTest : public QObject
             if (b->property("Tag").toInt() == tag)
                 return b;
         qFatal("no button %d", tag);
+    }
+    static void sendMove(QWidget *widget, Qt::MouseButtons buttons)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), widget->mapToGlobal(QPointF(300, 200)), Qt::NoButton,
+                         buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
     }
     void typeInto(QSpinBox *spin, const QString &text)
     {
@@ -262,6 +271,51 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), 2);
         QVERIFY(m_dialogs->messages.last().contains(QStringLiteral("abime.jpg")));
         QCOMPARE(m_form->backgroundPicture().size(), QSize(40, 30));
+    }
+
+    void eyedropperPicksWhileHeld()
+    {
+        QList<QPoint> asked;
+        QQueue<QColor> screen;
+        screen << QColor(1, 1, 1) << QColor(2, 2, 2) << QColor(3, 3, 3) << QColor(4, 4, 4);
+        m_form->setScreenPixelSource([&](const QPoint &p) -> std::optional<QColor> {
+            asked << p;
+            return screen.dequeue();
+        });
+        Eyedropper *titleFont = child<Eyedropper>("Image5");
+        Eyedropper *dayFont = child<Eyedropper>("ImagePipetteJour");
+        const ColourRef dayFontBefore = m_form->options().style(Element::Days).fontColour;
+
+        sendMove(dayFont, Qt::NoButton); // the button is up: nothing
+        QVERIFY(asked.isEmpty());
+
+        QTest::mousePress(titleFont, Qt::LeftButton);
+        QVERIFY(m_form->isPicking());
+        QVERIFY(titleFont->pressedLook());
+        QCOMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(0, 16));
+        sendMove(titleFont, Qt::LeftButton);
+        sendMove(titleFont, Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last(), QCursor::pos()); // the pointer on the screen, not on the button
+        QTest::mouseRelease(titleFont, Qt::LeftButton, {}, QPoint(-500, -500)); // released anywhere
+        QVERIFY(!m_form->isPicking());
+        QVERIFY(!titleFont->pressedLook());
+        QVERIFY(!QApplication::overrideCursor());
+        // The last sample stays, on the swatch and on the title panel's caption.
+        QCOMPARE(m_form->options().style(Element::MonthTitle).fontColour, Rgb(2, 2, 2));
+        QCOMPARE(child<FontPanel>("Panel2")->captionColour(), QColor(2, 2, 2));
+
+        // A release without a move changes nothing; the day font one recolours only its swatch.
+        QTest::mousePress(dayFont, Qt::LeftButton);
+        QTest::mouseRelease(dayFont, Qt::LeftButton);
+        QCOMPARE(m_form->options().style(Element::Days).fontColour, dayFontBefore);
+        QTest::mousePress(dayFont, Qt::LeftButton);
+        sendMove(dayFont, Qt::LeftButton);
+        QTest::mouseRelease(dayFont, Qt::LeftButton);
+        QCOMPARE(m_form->options().style(Element::Days).fontColour, Rgb(3, 3, 3));
+        QCOMPARE(child<FontPanel>("Panel3")->captionColour(), QColor(Qt::black));
+        sendMove(dayFont, Qt::NoButton);
+        QCOMPARE(asked.size(), 3);
     }
 
     void applyComposesSavesAndInstalls()
