@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth imagemagick
+  libglib2.0-bin gsettings-desktop-schemas
 )
 
 missing=()
