@@ -3,6 +3,7 @@
 #include "formaide.h"
 #include "formorvalis.h"
 #include "formpreferences.h"
+#include "previewpane.h"
 #include "formwallpaper.h"
 #include "fsearchimg.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
     for (QWidget *w : {static_cast<QWidget *>(&formWallpaper), static_cast<QWidget *>(&formPreferences),
                        static_cast<QWidget *>(&fSearchImg)})
         w->setAttribute(Qt::WA_QuitOnClose, false);
+    formWallpaper.setCurrentPictureSource([&formOrvalis] {
+        const QString name = formOrvalis.preview()->CurrentPicture();
+        return name.isEmpty() ? QString() : formOrvalis.folder().pathOf(name);
+    });
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();

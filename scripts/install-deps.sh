@@ -13,6 +13,7 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth imagemagick
   trash-cli
+  libglib2.0-bin gsettings-desktop-schemas
 )
 
 missing=()

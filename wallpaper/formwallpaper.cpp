@@ -1,10 +1,682 @@
 #include "formwallpaper.h"
 
-FormWallpaper::FormWallpaper(QWidget *parent)
+#include "calendartext.h"
+#include "bitmapfile.h"
+#include "colourswatch.h"
+#include "dateformat.h"
+#include "eyedropper.h"
+#include "desktopbackend.h"
+#include "pictureregistry.h"
+#include "wallpapercomposer.h"
+#include "wallpaperdialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+QFont timesNewRoman(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
+                          int checked, QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    box->setAccessibleName(title.trimmed());
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(0);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], box);
+        button->setAccessibleName(items[i].trimmed());
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    group->button(checked)->setChecked(true);
+    return box;
+}
+
+QSpinBox *makeSpin(QWidget *parent, const QString &name, const QString &accessibleName, int min, int max, int value)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setAccessibleName(accessibleName);
+    spin->setRange(min, max);
+    spin->setValue(value);
+    // Values out of range come back to the nearest limit when the field is left.
+    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return spin;
+}
+
+// A spin edit's value: its text as a decimal integer, or `lowerLimit` when the text is
+// not one (an emptied field).
+int readSpin(const QSpinBox *spin, int lowerLimit)
+{
+    bool ok = false;
+    const int value = spin->cleanText().trimmed().toInt(&ok);
+    return ok ? value : lowerLimit;
+}
+
+// The selected item of a frame style list: a typed text matching no item (letter case
+// ignored) selects none.
+FrameStyle readFrame(const QComboBox *list)
+{
+    return FrameStyleFromIndex(list->findText(list->currentText(), Qt::MatchFixedString));
+}
+
+struct PlacementButton
+{
+    int tag;
+    int row;
+    int column;
+    const char16_t *hint;
+    const char16_t *arrow;
+};
+
+constexpr PlacementButton placementButtons[] = {
+    {0, 1, 1, u"Centrer", u"•"},
+    {1, 0, 0, u"Coin Gauche Haut", u"↖"},
+    {2, 0, 1, u"Centrer en Haut", u"↑"},
+    {3, 0, 2, u"Coin Droit haut", u"↗"},
+    {4, 1, 2, u"Centrer à Droite", u"→"},
+    {5, 2, 2, u"Coin Droit Bas", u"↘"},
+    {6, 2, 1, u"Centrer en Bas", u"↓"},
+    {7, 2, 0, u"Coin Gauche Bas", u"↙"},
+    {8, 1, 0, u"Centrer à Gauche", u"←"},
+};
+
+struct ElementRowText
+{
+    Element element;
+    const char *fontDropper;
+    const char *backgroundDropper;
+    const char16_t *label;
+    const char *font;
+    const char *background;
+    const char *frameColour;
+    const char *frame;
+    const char *transparency;
+};
+
+constexpr ElementRowText elementRows[] = {
+    {Element::Days, "ImagePipetteJour", "Image4", u"Jours Communs", "ShapeJourFonte", "ShapeJourFond", "ShapeCadreJour", "EncadreJour", "Trans_Jour"},
+    {Element::Today, "Image8", "Image9", u"Aujourd'hui", "ShapePoliceJourEnCours", "ShapeFondJourEnCours", "ShapeCadreAujourdhui",
+     "EncadreJourEnCours", "Trans_JourEnCours"},
+    {Element::WeekNumbers, "Image10", "Image11", u"N° de Semaine", "ShapePoliceNoSemaine", "ShapeFondNoSemaine", "ShapeCadreNoSemaine",
+     "EncadreNoSemaine", "Trans_NoSemaine"},
+    {Element::Weekend, "Image12", "Image13", u"Jours Week End", "ShapePoliceWeekEnd", "ShapeFondWeekEnd", "ShapeCadreWeeKend",
+     "Encadre_WeekEnd", "Trans_WeekEnd"},
+    {Element::DayNames, "ImagePipetteFonte", "Image3", u"Libellé des jours", "ShapeCouleurPolice", "ShapeSemaineFond", "ShapeCadreSemaine",
+     "EnCadreSemaine", "Trans_Semaine"},
+    {Element::MonthTitle, "Image5", "Image6", u"Libellé du Mois", "ShapeFonteMois", "ShapeMoisFond", "ShapeCadreMois", "EnCadreMois",
+     "Trans_Mois"},
+};
+
+} // namespace
+
+FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::shared_ptr<DesktopBackend> desktop,
+                             QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<WallpaperDialogs>())
+    , m_desktop(desktop ? std::move(desktop) : std::shared_ptr<DesktopBackend>(DesktopBackend::forSession()))
+    , m_dayFontDialog(timesNewRoman(11))
+    , m_dayNameFontDialog(timesNewRoman(11))
+    , m_titleFontDialog(timesNewRoman(19, true))
 {
     setObjectName(QStringLiteral("FormWallpaper"));
     setWindowTitle(QStringLiteral("WallPaper"));
     setAccessibleName(windowTitle());
-    resize(800, 600);
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    auto *top = new QHBoxLayout;
+
+    // Left: the two placement grids.
+    auto *placements = new QVBoxLayout;
+    placements->addWidget(makePlacementGrid(1, QStringLiteral("Placement calendrier"), true));
+    placements->addWidget(makePlacementGrid(2, QStringLiteral("Placement Image"), false));
+    placements->addStretch();
+    top->addLayout(placements);
+
+    // Middle: the calendar's shape.
+    auto *middle = new QGridLayout;
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("Sens"), QStringLiteral(" Orinentation des Semaines "),
+                                     {QStringLiteral("Horizontalement"), QStringLiteral("Verticalement")}, 0,
+                                     m_orientation),
+                      0, 0);
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("joursemaine"), QStringLiteral(" Libellé jour de la Semaine "),
+                                     {QStringLiteral("Complèt (Lundi,Mardi,Mercredi...)"),
+                                      QStringLiteral("Abregé  (Lun.,Mar.,Mer...........) "),
+                                      QStringLiteral("Lettre    (L,M,M,J,V,S,D)")},
+                                     1, m_dayNameStyle),
+                      1, 0);
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("Libellemois"), QStringLiteral(" Libellés des Mois "),
+                                     {QStringLiteral("Complet (Janvier,Février,Mars....)"),
+                                      QStringLiteral("Abrege  (Janv.,Févr.,Mars...)")},
+                                     0, m_monthNameStyle),
+                      2, 0);
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("semaine"), QStringLiteral(" Apparence des Mois "),
+                                     {QStringLiteral("Une semaine"), QStringLiteral("Deux Semaines")}, 0,
+                                     m_weeksPerLine),
+                      0, 1);
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("Debutsemaine"),
+                                     QStringLiteral(" Commencement de la Semaine "),
+                                     {QStringLiteral("Lundi"), QStringLiteral("Dimanche")}, 1, m_weekStart),
+                      1, 1);
+    auto *checks = new QVBoxLayout;
+    m_showWeekNumbers = new QCheckBox(QStringLiteral("Numéro des Semaines"), this);
+    m_showWeekNumbers->setObjectName(QStringLiteral("AfficheSemaine"));
+    m_showWeekNumbers->setEnabled(false);
+    m_addYear = new QCheckBox(QStringLiteral("Ajouter l'année"), this);
+    m_addYear->setObjectName(QStringLiteral("afficheannee"));
+    m_addYear->setChecked(true);
+    checks->addWidget(m_showWeekNumbers);
+    checks->addWidget(m_addYear);
+    middle->addLayout(checks, 2, 1);
+    auto *desktopRow = new QHBoxLayout;
+    auto *desktopLabel = new QLabel(QStringLiteral("Couleur de fond de l'image"), this);
+    m_desktopColour = makeSwatch(CalendarOptions().DesktopColour, QStringLiteral("ShapeFondImage"), desktopLabel->text());
+    desktopRow->addWidget(desktopLabel);
+    desktopRow->addWidget(m_desktopColour);
+    desktopRow->addStretch();
+    middle->addLayout(desktopRow, 3, 0, 1, 2);
+    top->addLayout(middle);
+
+    // Right: margins, intervals, the picture's arrangement, the timestamp, the picture.
+    auto *right = new QVBoxLayout;
+    auto *margins = new QGroupBox(QStringLiteral(" Marges (Pixels) "), this);
+    margins->setAccessibleName(margins->title().trimmed());
+    auto *marginGrid = new QGridLayout(margins);
+    marginGrid->setContentsMargins(6, 2, 6, 2);
+    m_marginLeft = makeSpin(margins, QStringLiteral("MMGauche"), QStringLiteral("Gauche"), 0, 30, 10);
+    m_marginTop = makeSpin(margins, QStringLiteral("MMHaut"), QStringLiteral("Haut"), 0, 30, 20);
+    m_marginRight = makeSpin(margins, QStringLiteral("MMDroite"), QStringLiteral("Droite"), 0, 30, 20);
+    m_marginBottom = makeSpin(margins, QStringLiteral("MMBas"), QStringLiteral("Bas"), 0, 30, 10);
+    int cell = 0;
+    for (QSpinBox *spin : {m_marginLeft, m_marginTop, m_marginRight, m_marginBottom}) {
+        auto *label = new QLabel(spin->accessibleName(), margins);
+        label->setBuddy(spin);
+        marginGrid->addWidget(label, cell / 2, (cell % 2) * 2);
+        marginGrid->addWidget(spin, cell / 2, (cell % 2) * 2 + 1);
+        ++cell;
+    }
+    right->addWidget(margins);
+    auto *gaps = new QGroupBox(QStringLiteral(" Intervalles "), this);
+    gaps->setAccessibleName(gaps->title().trimmed());
+    auto *gapGrid = new QGridLayout(gaps);
+    gapGrid->setContentsMargins(6, 2, 6, 2);
+    m_columnGap = makeSpin(gaps, QStringLiteral("SpinEdit1"), QStringLiteral("Colonnes"), -3, 30, 3);
+    m_rowGap = makeSpin(gaps, QStringLiteral("SpinEdit2"), QStringLiteral("Lignes"), -3, 30, 3);
+    gapGrid->addWidget(new QLabel(QStringLiteral("Colonnes"), gaps), 0, 0);
+    gapGrid->addWidget(m_columnGap, 0, 1);
+    gapGrid->addWidget(new QLabel(QStringLiteral("Lignes"), gaps), 0, 2);
+    gapGrid->addWidget(m_rowGap, 0, 3);
+    right->addWidget(gaps);
+    right->addWidget(makeRadioGroup(this, QStringLiteral("Arrange_Image"), QStringLiteral("Arrange_Image"),
+                                    {QStringLiteral("Alignement"), QStringLiteral("Mosaîque"), QStringLiteral("Etirer")},
+                                    2, m_arrangement));
+    m_showTimestamp = new QCheckBox(QStringLiteral("Horodateur"), this);
+    m_showTimestamp->setObjectName(QStringLiteral("Horodateur"));
+    right->addWidget(m_showTimestamp);
+    m_backgroundView = new QLabel(this);
+    m_backgroundView->setObjectName(QStringLiteral("Image1"));
+    m_backgroundView->setAccessibleName(QStringLiteral("Image de fond"));
+    m_backgroundView->setFixedSize(137, 121);
+    m_backgroundView->setScaledContents(true);
+    m_backgroundView->setFrameShape(QFrame::StyledPanel);
+    right->addWidget(m_backgroundView);
+    auto *chooseBackground = new QPushButton(QStringLiteral("... Choisir Une Image de fond"), this);
+    chooseBackground->setObjectName(QStringLiteral("SpeedButton6"));
+    connect(chooseBackground, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
+    right->addWidget(chooseBackground);
+    right->addStretch();
+    top->addLayout(right);
+
+    // Bottom: the element grid, and the results of an application beside it.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(makeElementGrid(), 1);
+    auto *results = new QVBoxLayout;
+    m_preview = new QLabel(this);
+    m_preview->setObjectName(QStringLiteral("Image2"));
+    m_preview->setAccessibleName(QStringLiteral("Aperçu du fond d'écran"));
+    m_preview->setFixedSize(200, 150);
+    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setFrameShape(QFrame::StyledPanel);
+    results->addWidget(m_preview);
+    m_dayList = new QTreeWidget(this);
+    m_dayList->setObjectName(QStringLiteral("ListView1"));
+    m_dayList->setAccessibleName(QStringLiteral("Positions des jours"));
+    m_dayList->setRootIsDecorated(false);
+    m_dayList->setHeaderLabels({QStringLiteral("N° Du Jour"), QStringLiteral("Position Y"), QStringLiteral("Position X")});
+    m_dayList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_dayList->setFixedWidth(200);
+    results->addWidget(m_dayList, 1);
+    m_apply = new QPushButton(QStringLiteral("&Appliquer les Changements"), this);
+    m_apply->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(m_apply, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    results->addWidget(m_apply);
+    bottom->addLayout(results);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addLayout(bottom, 1);
+
+    connect(m_weekStart, &QButtonGroup::idClicked, this, [this] { DebutsemaineClick(); });
+    connect(m_weeksPerLine, &QButtonGroup::idClicked, this, [this] { semaineClick(); });
+    connect(m_orientation, &QButtonGroup::idClicked, this, [this] { SensClick(); });
+
+    resize(786, 590);
+    FormCreate();
+}
+
+FormWallpaper::~FormWallpaper() = default;
+
+void FormWallpaper::setCurrentPictureSource(std::function<QString()> source)
+{
+    m_currentPicture = std::move(source);
+}
+
+QWidget *FormWallpaper::makePlacementGrid(int group, const QString &title, bool withHints)
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(title, box));
+    auto *grid = new QFrame(box);
+    grid->setObjectName(group == 1 ? QStringLiteral("ImagePositionCalendrier") : QStringLiteral("ImagePosition"));
+    grid->setFrameShape(QFrame::StyledPanel);
+    grid->setAutoFillBackground(true);
+    grid->setBackgroundRole(QPalette::Base);
+    auto *cells = new QGridLayout(grid);
+    cells->setSpacing(8);
+    auto *buttons = new QButtonGroup(box);
+    for (const PlacementButton &p : placementButtons) {
+        auto *button = new QToolButton(grid);
+        const QString hint = QString::fromUtf16(p.hint);
+        button->setText(QString::fromUtf16(p.arrow));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setFixedSize(20, 20);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAccessibleName(title + QStringLiteral(" : ") + hint);
+        if (withHints)
+            button->setToolTip(hint);
+        button->setProperty("Tag", p.tag);
+        buttons->addButton(button, p.tag);
+        cells->addWidget(button, p.row, p.column);
+    }
+    buttons->button(group == 1 ? 3 : 0)->setChecked(true);
+    connect(buttons, &QButtonGroup::idClicked, this, [this, group](int tag) { MMPos1Click(group, tag); });
+    (group == 1 ? m_calendarPlacementButtons : m_picturePlacementButtons) = buttons;
+    layout->addWidget(grid, 0, Qt::AlignLeft);
+    return box;
+}
+
+ColourSwatch *FormWallpaper::makeSwatch(ColourRef colour, const QString &name, const QString &accessibleName)
+{
+    auto *swatch = new ColourSwatch(colour, this);
+    swatch->setObjectName(name);
+    swatch->setAccessibleName(accessibleName);
+    connect(swatch, &ColourSwatch::pressed, this, [this, swatch] { ShapeMouseDown(swatch); });
+    return swatch;
+}
+
+Eyedropper *FormWallpaper::makeEyedropper(const QString &name, ColourSwatch *swatch, FontPanel *panel)
+{
+    auto *dropper = new Eyedropper(this);
+    dropper->setObjectName(name);
+    dropper->setAccessibleName(QStringLiteral("Pipette : ") + swatch->accessibleName());
+    const int index = int(m_pickers.size());
+    m_pickers.push_back({dropper, swatch, panel});
+    connect(dropper, &Eyedropper::pressed, this, [this, index] { PipetteMouseDown(index); });
+    connect(dropper, &Eyedropper::moved, this, [this, index] { PipetteMouseMove(index); });
+    connect(dropper, &Eyedropper::released, this, [this, index] { PipetteMouseUp(index); });
+    return dropper;
+}
+
+QWidget *FormWallpaper::makeElementGrid()
+{
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+
+    m_dayFontPanel = new FontPanel(
+        QStringLiteral("Options des jours (Couleur d'écriture,de fond,encadrement,% de transparence,Couleur Cadre)"),
+        timesNewRoman(11), box);
+    m_dayFontPanel->setObjectName(QStringLiteral("Panel3"));
+    m_dayFontPanel->setToolTip(QStringLiteral("Click pour choisir la fonte des caractères"));
+    m_dayNameFontPanel =
+        new FontPanel(QStringLiteral("Options pour les noms des jours de la semaine"), timesNewRoman(13), box);
+    m_dayNameFontPanel->setObjectName(QStringLiteral("Panel1"));
+    m_titleFontPanel = new FontPanel(QStringLiteral("Options Titre du Mois"), timesNewRoman(21, true), box);
+    m_titleFontPanel->setObjectName(QStringLiteral("Panel2"));
+    connect(m_dayFontPanel, &FontPanel::pressed, this, [this] { Panel3MouseDown(); });
+    connect(m_dayNameFontPanel, &FontPanel::pressed, this, [this] { Panel1MouseDown(); });
+    connect(m_titleFontPanel, &FontPanel::pressed, this, [this] { Panel2MouseDown(); });
+
+    const CalendarOptions defaults;
+    const QStringList frameItems = {QStringLiteral("Aucun"), QStringLiteral("Epais"), QStringLiteral("Simple Cadre"),
+                                    QStringLiteral("Double Cadre")};
+    int line = 0;
+    for (const ElementRowText &text : elementRows) {
+        if (text.element == Element::Days)
+            grid->addWidget(m_dayFontPanel, line++, 0, 1, 8);
+        else if (text.element == Element::DayNames)
+            grid->addWidget(m_dayNameFontPanel, line++, 0, 1, 8);
+        else if (text.element == Element::MonthTitle)
+            grid->addWidget(m_titleFontPanel, line++, 0, 1, 8);
+
+        const QString label = QString::fromUtf16(text.label);
+        const ElementStyle &style = defaults.style(text.element);
+        ElementRow &row = m_rows[std::size_t(text.element)];
+        row.font = makeSwatch(style.fontColour, QLatin1String(text.font), label + QStringLiteral(" : écriture"));
+        row.background = makeSwatch(style.background, QLatin1String(text.background), label + QStringLiteral(" : fond"));
+        row.frameColour =
+            makeSwatch(style.frameColour, QLatin1String(text.frameColour), label + QStringLiteral(" : cadre"));
+        row.frame = new QComboBox(box);
+        row.frame->setObjectName(QLatin1String(text.frame));
+        row.frame->setAccessibleName(label + QStringLiteral(" : encadrement"));
+        row.frame->setEditable(true);
+        row.frame->setInsertPolicy(QComboBox::NoInsert);
+        row.frame->addItems(frameItems);
+        row.frame->setCurrentIndex(int(style.frame));
+        // No limits at all: any percentage can be typed, the blend copes with it.
+        row.transparency = makeSpin(box, QLatin1String(text.transparency), label + QStringLiteral(" : transparence"),
+                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), style.transparency);
+
+        FontPanel *captionPanel = text.element == Element::DayNames     ? m_dayNameFontPanel
+                                  : text.element == Element::MonthTitle ? m_titleFontPanel
+                                                                        : nullptr;
+        Eyedropper *fontDropper = makeEyedropper(QLatin1String(text.fontDropper), row.font, captionPanel);
+        Eyedropper *backgroundDropper = makeEyedropper(QLatin1String(text.backgroundDropper), row.background, nullptr);
+
+        grid->addWidget(new QLabel(label, box), line, 0);
+        grid->addWidget(fontDropper, line, 1);
+        grid->addWidget(row.font, line, 2);
+        grid->addWidget(backgroundDropper, line, 3);
+        grid->addWidget(row.background, line, 4);
+        grid->addWidget(row.frame, line, 5);
+        grid->addWidget(row.transparency, line, 6);
+        grid->addWidget(row.frameColour, line, 7);
+        ++line;
+    }
+    grid->setRowStretch(line, 1);
+    return box;
+}
+
+CalendarOptions FormWallpaper::options() const
+{
+    CalendarOptions o;
+    o.WeekOrientation = m_orientation->checkedId();
+    o.WeeksPerLine = m_weeksPerLine->checkedId() == 1 ? 2 : 1;
+    o.WeekStart = m_weekStart->checkedId();
+    o.WeekStartCode = m_weekStartCode;
+    o.DayNameStyle = m_dayNameStyle->checkedId();
+    o.MonthNameStyle = m_monthNameStyle->checkedId();
+    o.AddYear = m_addYear->isChecked();
+    o.ShowWeekNumbers = m_showWeekNumbers->isChecked();
+    o.MarginLeft = readSpin(m_marginLeft, 0);
+    o.MarginTop = readSpin(m_marginTop, 0);
+    o.MarginRight = readSpin(m_marginRight, 0);
+    o.MarginBottom = readSpin(m_marginBottom, 0);
+    o.ColumnGap = readSpin(m_columnGap, -3);
+    o.RowGap = readSpin(m_rowGap, -3);
+    o.CalendarPlacement = m_calendarPlacement;
+    o.PicturePlacement = m_picturePlacement;
+    o.PictureArrangement = m_arrangement->checkedId();
+    o.DesktopColour = m_desktopColour->colour();
+    o.ShowTimestamp = m_showTimestamp->isChecked();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const ElementRow &row = m_rows[i];
+        o.Styles[i] = {row.font->colour(), row.background->colour(), row.frameColour->colour(), readFrame(row.frame),
+                       readSpin(row.transparency, 0)};
+    }
+    o.DayFont = toFontSpec(m_dayFontPanel->font());
+    o.DayNameFont = toFontSpec(m_dayNameFontPanel->font());
+    o.TitleFont = toFontSpec(m_titleFontPanel->font());
+    return o;
+}
+
+void FormWallpaper::FormCreate()
+{
+    m_weekStartCode = WeekStartCodeFor(m_weekStart->checkedId());
+    m_calendarPlacement = 3;
+    m_picturePlacement = 0;
+    if (const std::optional<QColor> colour = m_desktop->desktopColour())
+        m_desktopColour->setColour(toColourRef(*colour));
+}
+
+void FormWallpaper::DebutsemaineClick()
+{
+    m_weekStartCode = WeekStartCodeFor(m_weekStart->checkedId());
+}
+
+void FormWallpaper::semaineClick()
+{
+    // Week numbers are laid out only with one week per line.
+    if (m_weeksPerLine->checkedId() == 1) {
+        m_showWeekNumbers->setChecked(false);
+        m_showWeekNumbers->setEnabled(false);
+    } else {
+        m_showWeekNumbers->setEnabled(true);
+    }
+}
+
+void FormWallpaper::SensClick()
+{
+    if (m_weeksPerLine->checkedId() == 1 && m_orientation->checkedId() == 1)
+        m_showWeekNumbers->setChecked(false);
+}
+
+void FormWallpaper::MMPos1Click(int group, int tag)
+{
+    if (tag < 0 || tag >= 9)
+        return;
+    if (group == 1)
+        m_calendarPlacement = tag;
+    else if (group == 2)
+        m_picturePlacement = tag;
+}
+
+void FormWallpaper::ShapeMouseDown(ColourSwatch *swatch)
+{
+    const std::optional<QColor> chosen = m_dialogs->chooseColour(this, m_lastChosenColour);
+    if (!chosen)
+        return;
+    m_lastChosenColour = *chosen;
+    swatch->setColour(toColourRef(*chosen));
+    // The title's font colour also shows in its panel's caption.
+    if (swatch == m_rows[std::size_t(Element::MonthTitle)].font)
+        m_titleFontPanel->setCaptionColour(*chosen);
+}
+
+void FormWallpaper::Panel3MouseDown()
+{
+    if (const std::optional<QFont> font = m_dialogs->chooseFont(this, m_dayFontDialog, true)) {
+        m_dayFontDialog = *font;
+        m_dayFontPanel->setFont(*font);
+    }
+}
+
+void FormWallpaper::Panel1MouseDown()
+{
+    if (const std::optional<QFont> font = m_dialogs->chooseFont(this, m_dayNameFontDialog, false)) {
+        m_dayNameFontDialog = *font;
+        m_dayNameFontPanel->setFont(*font);
+    }
+}
+
+void FormWallpaper::Panel2MouseDown()
+{
+    if (const std::optional<QFont> font = m_dialogs->chooseFont(this, m_titleFontDialog, true)) {
+        m_titleFontDialog = *font;
+        m_titleFontPanel->setFont(*font);
+    }
+}
+
+void FormWallpaper::SpeedButton6Click()
+{
+    const QString path = m_currentPicture ? m_currentPicture() : QString();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        m_dialogs->showMessage(this, QStringLiteral("Aucune image choisie : cliquez d'abord sur une image de la planche."));
+        return;
+    }
+    const DecodedPicture picture = PictureRegistry::instance().read({path, QSize()});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        QString text = QStringLiteral("Impossible de lire l'image ") + path;
+        if (!picture.errorText.isEmpty())
+            text += QStringLiteral(" : ") + picture.errorText;
+        m_dialogs->showMessage(this, text);
+        return;
+    }
+    m_backgroundPicture = picture.image;
+    m_backgroundView->setPixmap(QPixmap::fromImage(
+        m_backgroundPicture.scaled(m_backgroundView->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void FormWallpaper::SpeedButton1Click()
+{
+    m_dayList->clear();
+    const CalendarOptions o = options();
+    QString error;
+    if (!m_desktop->setDesktopColour(toQColor(o.DesktopColour, palette()), error))
+        m_dialogs->showMessage(this, QStringLiteral("La couleur du bureau n'a pas pu être changée. ") + error);
+
+    // Taken before the weekday labels switch the date format.
+    const QString timestamp = DateFormat::formatDateTime(QDateTime::currentDateTime());
+    const QString wallpaperFile = wallpaperFilePath();
+    LectureWallpaper();
+
+    CompositionRequest request;
+    request.options = o;
+    request.background = m_backgroundPicture;
+    const QDate today = QDate::currentDate();
+    request.today = {today.year(), today.month(), today.day()};
+    request.names = regionalLocaleNames();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1024, 768);
+    request.screenWidth = screenSize.width();
+    request.screenHeight = screenSize.height();
+    request.timestampText = timestamp;
+    request.palette = palette();
+    Composition composition = composeWallpaper(request);
+    DateFormat::useDayMonthYear();
+
+    for (const DayEntry &e : composition.layout.DayEntries)
+        new QTreeWidgetItem(m_dayList, {QString::number(e.day), QString::number(e.top), QString::number(e.left)});
+
+    if (!writeBitmapFile(composition.picture, wallpaperFile, error)) {
+        m_dialogs->showMessage(this, error);
+        return;
+    }
+    if (!m_desktop->setWallpaper(wallpaperFile, error)) {
+        m_dialogs->showMessage(this, QStringLiteral("Le fond d'écran n'a pas pu être installé. ") + error);
+        return;
+    }
+    WMWinIniChange();
+
+    const QImage reduced = reduceComposition(composition.picture, m_preview->width(), m_preview->height());
+    m_preview->setPixmap(QPixmap::fromImage(reduced));
+}
+
+void FormWallpaper::LectureWallpaper()
+{
+    if (const std::optional<QString> path = m_desktop->wallpaper())
+        m_currentWallpaperPath = *path;
+}
+
+void FormWallpaper::WMWinIniChange()
+{
+    LectureWallpaper();
+    if (m_currentWallpaperPath.isEmpty()) {
+        m_preview->clear();
+        return;
+    }
+    if (!QFileInfo::exists(m_currentWallpaperPath))
+        return;
+    const DecodedPicture picture = PictureRegistry::instance().read({m_currentWallpaperPath, QSize()});
+    if (picture.status != DecodedPicture::Status::Ok) {
+        m_dialogs->showMessage(this, QStringLiteral("Impossible de lire l'image ") + m_currentWallpaperPath);
+        return;
+    }
+    m_preview->setPixmap(QPixmap::fromImage(picture.image));
+}
+
+namespace {
+
+std::optional<QColor> grabScreenPixel(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        return std::nullopt;
+    const QPoint local = point - screen->geometry().topLeft();
+    const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (pixel.isNull())
+        return std::nullopt;
+    return pixel.pixelColor(0, 0);
+}
+
+} // namespace
+
+void FormWallpaper::setScreenPixelSource(ScreenPixel source)
+{
+    m_screenPixel = std::move(source);
+}
+
+void FormWallpaper::PipetteMouseDown(int index)
+{
+    m_pickers.at(std::size_t(index)).dropper->setPressedLook(true);
+    if (!m_picking)
+        QApplication::setOverrideCursor(Eyedropper::pickCursor());
+    m_picking = true;
+}
+
+void FormWallpaper::PipetteMouseMove(int index)
+{
+    if (!m_picking)
+        return;
+    const Picker &picker = m_pickers.at(std::size_t(index));
+    // Where the pointer is on the screen, not where the event says it is on the button.
+    const std::optional<QColor> colour = m_screenPixel ? m_screenPixel(QCursor::pos()) : grabScreenPixel(QCursor::pos());
+    if (!colour)
+        return;
+    picker.swatch->setColour(toColourRef(*colour));
+    if (picker.panel)
+        picker.panel->setCaptionColour(*colour);
+}
+
+void FormWallpaper::PipetteMouseUp(int index)
+{
+    m_pickers.at(std::size_t(index)).dropper->setPressedLook(false);
+    if (m_picking)
+        QApplication::restoreOverrideCursor();
+    m_picking = false;
 }
