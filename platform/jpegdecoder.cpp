@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <type_traits>
 #include <cstdio> // jpeglib.h uses FILE and size_t without including their headers
 
 #include <jerror.h>
@@ -30,21 +31,44 @@ struct ErrorManager
 };
 
 // Everything libjpeg writes lives here, in the caller's frame, so nothing the jump back
-// returns to is left indeterminate and no destructor is skipped.
+// returns to is left indeterminate and no destructor is skipped. cinfo comes first: the
+// progress monitor finds the session from libjpeg's pointer to it.
 struct JpegSession
 {
     jpeg_decompress_struct cinfo;
     ErrorManager error;
+    jpeg_progress_mgr progress;
     const JOCTET *data;
     unsigned long size;
     int boxWidth;
     int boxHeight;
-    qint64 maxPixels;
+    qint64 maxBytes;
+    const std::function<bool()> *cancelled;
     QImage *image;
     int fullWidth;
     int fullHeight;
     bool tooLarge;
+    int maxScans;
+    bool tooManyScans;
+    bool wasCancelled;
 };
+static_assert(std::is_standard_layout_v<JpegSession>);
+
+// libjpeg calls this between rows of output and, for a progressive picture, between the
+// rows of every scan it takes in, so both checks bite long before a hostile file has
+// cost much.
+void progressMonitor(j_common_ptr common)
+{
+    auto *s = reinterpret_cast<JpegSession *>(common);
+    if (s->cinfo.input_scan_number > s->maxScans) {
+        s->tooManyScans = true;
+        longjmp(s->error.jump, 1);
+    }
+    if (*s->cancelled && (*s->cancelled)()) {
+        s->wasCancelled = true;
+        longjmp(s->error.jump, 1);
+    }
+}
 
 [[noreturn]] void errorExit(j_common_ptr cinfo)
 {
@@ -86,13 +110,15 @@ void decodeSteps(JpegSession *s)
 {
     jpeg_decompress_struct *cinfo = &s->cinfo;
     jpeg_create_decompress(cinfo);
-    // Bounds libjpeg's own buffers too (a progressive picture keeps every coefficient of
-    // the full picture, whatever the output scale); past it libjpeg fails, no swap.
-    cinfo->mem->max_memory_to_use = long(s->maxPixels * 4);
+    cinfo->progress = &s->progress;
     jpeg_mem_src(cinfo, s->data, s->size);
     jpeg_read_header(cinfo, TRUE);
     s->fullWidth = int(cinfo->image_width);
     s->fullHeight = int(cinfo->image_height);
+    qint64 blocks = 0;
+    for (int i = 0; i < cinfo->num_components; ++i)
+        blocks += qint64(cinfo->comp_info[i].width_in_blocks) * cinfo->comp_info[i].height_in_blocks;
+    s->maxScans = jpegScanLimit(blocks);
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : NativeRgb32;
@@ -105,10 +131,15 @@ void decodeSteps(JpegSession *s)
 
     const JDIMENSION width = cinfo->output_width;
     const JDIMENSION height = cinfo->output_height;
-    if (qint64(width) * qint64(height) > s->maxPixels) {
+    const qint64 outputBytes = qint64(width) * qint64(height) * 4;
+    if (outputBytes >= s->maxBytes) {
         s->tooLarge = true;
         return;
     }
+    // What the output leaves of the budget bounds libjpeg's own buffers (a progressive
+    // picture keeps every coefficient of the full picture, whatever the output scale);
+    // past it libjpeg fails, no swap.
+    cinfo->mem->max_memory_to_use = long(s->maxBytes - outputBytes);
     *s->image = QImage(int(width), int(height), QImage::Format_RGB32);
     if (s->image->isNull()) {
         s->tooLarge = true;
@@ -154,9 +185,15 @@ bool guardedDecode(JpegSession *s)
 
 } // namespace
 
-bool looksLikeJpeg(const QByteArray &data)
+int jpegScanLimit(qint64 blocks)
 {
-    return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
+    // An empty scan costs about 10 ns a block; 20 M blocks walked is a quarter second. The upper bound caps the per-scan overhead of a tiny picture.
+    constexpr qint64 BlockWalks = 20'000'000;
+    constexpr int AtLeast = 32;
+    constexpr int AtMost = 500;
+    if (blocks <= 0)
+        return AtMost;
+    return int(std::clamp<qint64>(BlockWalks / blocks, AtLeast, AtMost));
 }
 
 int jpegScaleDenominator(int width, int height, QSize box)
@@ -173,7 +210,8 @@ int jpegScaleDenominator(int width, int height, QSize box)
     return 1;
 }
 
-DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxPixels)
+DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
+                          const std::function<bool()> &cancelled)
 {
     QImage image;
     JpegSession session {};
@@ -181,11 +219,13 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxPixels)
     session.size = static_cast<unsigned long>(data.size());
     session.boxWidth = box.width();
     session.boxHeight = box.height();
-    session.maxPixels = maxPixels;
+    session.maxBytes = maxBytes;
+    session.cancelled = &cancelled;
     session.image = &image;
     session.cinfo.err = jpeg_std_error(&session.error.pub);
     session.error.pub.error_exit = errorExit;
     session.error.pub.output_message = outputMessage;
+    session.progress.progress_monitor = progressMonitor;
 
     const bool finished = guardedDecode(&session);
     // Safe also when creation failed: libjpeg clears its memory manager pointer first.
@@ -194,6 +234,15 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxPixels)
     DecodedPicture result;
     result.fullWidth = session.fullWidth;
     result.fullHeight = session.fullHeight;
+    if (session.wasCancelled) {
+        result.status = Status::Cancelled;
+        return result;
+    }
+    if (session.tooManyScans) {
+        result.status = Status::Unreadable;
+        result.errorText = QStringLiteral("image progressive de plus de %1 passes").arg(session.maxScans);
+        return result;
+    }
     if (!finished) {
         const int code = session.error.code;
         const bool memory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE

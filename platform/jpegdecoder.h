@@ -5,20 +5,28 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <functional>
+
 // JPEG decoding with libjpeg-turbo, straight into a QImage. Every function may be called
 // from any thread, several at once: each call owns all of its state.
-
-// True when data opens with a JPEG start-of-image marker.
-bool looksLikeJpeg(const QByteArray &data);
 
 // The DCT scale denominator (8, 4, 2 or 1) for a width x height picture drawn fitted into
 // box: the largest whose output, ceil(side / denominator), still covers the fitted size on
 // both sides. 1 for an empty box or a picture smaller than its fit.
 int jpegScaleDenominator(int width, int height, QSize box);
 
+// How many scans a progressive picture of `blocks` DCT blocks (all components) may have;
+// one with more is refused as Unreadable. Every scan walks the whole picture, so a file
+// of a few kilobytes holding thousands of empty scans could keep a decoder busy for a
+// minute. Encoders write about ten; the limit lets any picture have 32, and more only as
+// far as the total walk stays near a second's work.
+int jpegScanLimit(qint64 blocks);
+
 // Decodes a whole JPEG file held in memory, reduced by jpegScaleDenominator for the box.
-// Returns Ok, Unreadable (damaged header or stream; errorText is libjpeg's message) or
-// TooLarge (output above maxPixels, refused before allocation, or libjpeg's own working
-// memory above maxPixels * 4 bytes). A stream cut short after a complete header decodes,
-// its missing part grey. No EXIF orientation is applied.
-DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxPixels);
+// Returns Ok, Unreadable (damaged header or stream, or more than jpegScanLimit scans;
+// errorText says why), TooLarge (the output picture and libjpeg's working memory together
+// above maxBytes, refused before the output is allocated) or Cancelled (`cancelled`, when
+// set, answered true; it is asked between rows and between scans). A stream cut short
+// after a complete header decodes, its missing part grey. No EXIF orientation is applied.
+DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
+                          const std::function<bool()> &cancelled = {});

@@ -4,7 +4,6 @@
 #include "jpegdecoder.h"
 #include "systemerror.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -46,8 +45,8 @@ constexpr Family Families[] = {
     {"wbmp", PictureKind::Generic, "wbmp"}, {"mng", PictureKind::Generic, "mng"},
 };
 
-// A JPEG file above this cannot decode within MaxPixels anyway; it is not read in.
-constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxPixels * 4;
+// A JPEG file above this cannot decode within the budget anyway; it is not read in.
+constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxDecodeBytes;
 
 class FileHandle
 {
@@ -108,6 +107,55 @@ void openForReading(const QString &path, OpenedFile *opened)
     opened->size = qint64(info.st_size);
 }
 
+// A picture file as Qt's readers see it. Once the request is cancelled its next read
+// fails, so that a long decode (a huge PNG read reduced) stops within one read of data.
+class CancellableFile : public QIODevice
+{
+public:
+    CancellableFile(FileHandle &handle, qint64 size, const std::function<bool()> &cancelled)
+        : m_fd(handle.release())
+        , m_size(size)
+        , m_cancelled(cancelled)
+    {
+        // Unbuffered: every read reaches readData, and seek has no buffer to keep in step.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~CancellableFile() override
+    {
+        close();
+        ::close(m_fd);
+    }
+
+    bool wasCancelled() const { return m_wasCancelled; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    bool seek(qint64 pos) override
+    {
+        return QIODevice::seek(pos) && ::lseek(m_fd, off_t(pos), SEEK_SET) == off_t(pos);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancelled && m_cancelled()) {
+            m_wasCancelled = true;
+            return -1;
+        }
+        for (;;) {
+            const ssize_t n = ::read(m_fd, data, size_t(maxSize));
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_fd;
+    qint64 m_size;
+    const std::function<bool()> &m_cancelled;
+    bool m_wasCancelled = false;
+};
+
 // Reads up to size bytes; 0 or the errno of the failed read.
 int readAll(int fd, qint64 size, QByteArray *data)
 {
@@ -128,38 +176,75 @@ int readAll(int fd, qint64 size, QByteArray *data)
     return 0;
 }
 
-DecodedPicture readWithQt(QIODevice *device, const QByteArray &format, QSize box)
+DecodedPicture tooLarge(QSize full)
 {
     DecodedPicture result;
+    result.status = Status::TooLarge;
+    result.errorText = tooLargeText();
+    result.fullWidth = full.width();
+    result.fullHeight = full.height();
+    return result;
+}
+
+// Whether Qt's PNG reader will scale a file row by row into a smaller picture rather than
+// decode it whole first: it does so for 8-bit colour pictures without interlacing, which
+// it reads into these two formats. `head` is the file's start: signature, IHDR length and
+// type, width, height, depth, colour type, compression, filter, interlace method.
+bool pngScalesWhileReading(const QByteArray &head, QImage::Format format)
+{
+    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
+        return false;
+    const bool interlaced = head.at(28) != 0;
+    return !interlaced && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
+}
+
+// Bytes a decode to `decoded` pixels of `format` takes, with the conversion to RGB32.
+qint64 decodeCost(QSize decoded, QImage::Format format)
+{
+    const qint64 pixels = qint64(decoded.width()) * decoded.height();
+    // A format the reader does not announce is counted as the widest common one.
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const bool converted = format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied;
+    return pixels * bits / 8 + (converted ? pixels * 4 : 0);
+}
+
+DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSize box)
+{
+    DecodedPicture result;
+    const QByteArray head = device->peek(29); // before the reader moves on
+    // Only the decoder the extension names: no sniffing of the content for another one,
+    // so that a misnamed file cannot reach a reader nobody expected for it.
     QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    if (format.isEmpty() || !reader.canRead()) {
-        // Misnamed file: let the content choose the decoder.
-        device->seek(0);
-        reader.setDecideFormatFromContent(true);
-        reader.setDevice(device);
+    if (!reader.canRead()) {
+        result.status = Status::Unreadable;
+        result.errorText = reader.errorString();
+        return result;
     }
 
     const QSize full = reader.size();
+    QSize decoded = full;
     if (full.isValid()) {
         result.fullWidth = full.width();
         result.fullHeight = full.height();
-        if (qint64(full.width()) * qint64(full.height()) > PictureRegistry::MaxPixels) {
-            result.status = Status::TooLarge;
-            result.errorText = tooLargeText();
-            return result;
+        const QImage::Format pixelFormat = reader.imageFormat();
+        if (!box.isEmpty() && !full.isEmpty() && format == "png"
+            && pngScalesWhileReading(head, pixelFormat)) {
+            const Rect fit = FitRect(full.width(), full.height(), box.width(), box.height(), false);
+            if (fit.width() > 0 && fit.height() > 0 && fit.width() < full.width()
+                && fit.height() < full.height()) {
+                decoded = QSize(fit.width(), fit.height());
+                reader.setScaledSize(decoded);
+            }
         }
+        if (decodeCost(decoded, pixelFormat) > PictureRegistry::MaxDecodeBytes)
+            return tooLarge(full);
     }
-    if (!box.isEmpty() && !full.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const Rect fit = FitRect(full.width(), full.height(), box.width(), box.height(), false);
-        if (fit.width() > 0 && fit.height() > 0 && fit.width() < full.width()
-            && fit.height() < full.height())
-            reader.setScaledSize(QSize(fit.width(), fit.height()));
-    }
-
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        result.status = Status::Unreadable;
+        result.status = device->wasCancelled() ? Status::Cancelled : Status::Unreadable;
         result.errorText = reader.errorString();
         return result;
     }
@@ -169,11 +254,8 @@ DecodedPicture readWithQt(QIODevice *device, const QByteArray &format, QSize box
     }
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                           : QImage::Format_RGB32);
-    if (image.isNull()) {
-        result.status = Status::TooLarge;
-        result.errorText = tooLargeText();
-        return result;
-    }
+    if (image.isNull())
+        return tooLarge(QSize(result.fullWidth, result.fullHeight));
     result.status = Status::Ok;
     result.image = std::move(image);
     return result;
@@ -189,8 +271,9 @@ const PictureRegistry &PictureRegistry::instance()
 
 PictureRegistry::PictureRegistry()
 {
-    // Process-wide in Qt; set once here, before any worker reads.
-    QImageReader::setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)));
+    // Process-wide in Qt; set once here, before any worker reads. A second guard behind
+    // our own estimate, for readers that announce no size.
+    QImageReader::setAllocationLimit(int(MaxDecodeBytes / (1024 * 1024)));
 
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     for (const Family &family : Families) {
@@ -257,20 +340,9 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
             failed.errorText = systemErrorText(error);
             return failed;
         }
-        if (looksLikeJpeg(data))
-            return decodeJpeg(data, request.box, MaxPixels);
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        return readWithQt(&buffer, QByteArray(), request.box);
+        return decodeJpeg(data, request.box, MaxDecodeBytes, request.cancelled);
     }
 
-    QFile file;
-    if (!file.open(opened.handle.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        DecodedPicture failed;
-        failed.status = Status::CannotOpen;
-        failed.errorText = file.errorString();
-        return failed;
-    }
-    opened.handle.release();
+    CancellableFile file(opened.handle, opened.size, request.cancelled);
     return readWithQt(&file, entry.qtFormat, request.box);
 }

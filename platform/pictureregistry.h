@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The picture formats this machine can read, chosen by file extension, and the one entry
 // point that decodes a picture file into a QImage. Every function may be called from any
 // thread, several at once; nothing here touches QPixmap.
@@ -17,11 +19,15 @@ struct PictureRequest
 {
     QString path; // file to read
     QSize box; // the box the picture will be fitted into; invalid or empty = full size
+    // Asked now and then during a long decode, on the decoding thread; true stops it with
+    // Status::Cancelled. JPEG is asked between rows and scans, other formats before each
+    // read from the file.
+    std::function<bool()> cancelled = {};
 };
 
 struct DecodedPicture
 {
-    enum class Status { Ok, NotFound, CannotOpen, Unreadable, TooLarge };
+    enum class Status { Ok, NotFound, CannotOpen, Unreadable, TooLarge, Cancelled };
 
     Status status = Status::NotFound;
     // Format_RGB32, or Format_ARGB32_Premultiplied when the picture has alpha. For a
@@ -45,7 +51,7 @@ class PictureRegistry
 {
 public:
     // Built on first use. Building it sets Qt's process-wide QImageReader allocation
-    // limit to MaxPixels at 4 bytes a pixel.
+    // limit to MaxDecodeBytes.
     static const PictureRegistry &instance();
 
     // By the extension after the last '.', case ignored.
@@ -54,13 +60,17 @@ public:
     // Lower case, without dot, sorted.
     QStringList extensions() const;
 
+    // Decodes with the decoder that the file's extension names, and that one only: a file
+    // it cannot read is Unreadable, whatever its content would suit. A picture whose
+    // decode would take more than MaxDecodeBytes is read reduced for the box where the
+    // format allows (JPEG DCT scaling, PNG row-by-row scaling), else refused as TooLarge
+    // from its header, before any pixel is allocated.
     DecodedPicture read(const PictureRequest &request) const;
 
-    // Largest decoded picture, in pixels: 16384 x 16384 (256 Mpx, a 1 GiB RGB32 buffer).
-    // A 100 Mpx camera photo (11648 x 8736) and long panoramas fit; a 60000 x 60000
-    // header is refused before any pixel is allocated. 1 GiB is the most one worker
-    // should ask for while others decode beside it.
-    static constexpr qint64 MaxPixels = qint64(16384) * 16384;
+    // Memory one decode may take: the decoded picture, the decoder's own buffers and the
+    // conversion to RGB32 together. A 64 Mpx picture still decodes whole; a larger JPEG
+    // or plain PNG is read reduced for a thumbnail or a view.
+    static constexpr qint64 MaxDecodeBytes = qint64(256) * 1024 * 1024;
 
 private:
     PictureRegistry();

@@ -25,8 +25,10 @@ using Status = DecodedPicture::Status;
 constexpr int JobsAheadPerWorker = 4;
 
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
-// shown as the placeholder, which the builder's thread fills in.
-ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
+// shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
+// decode; the result is then of no use to anybody.
+ThumbResult buildOne(const QString &path, int thumbSize, const std::function<bool()> &cancelled,
+                     bool *placeholder)
 {
     ThumbResult result;
     struct stat info;
@@ -43,7 +45,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
     result.fileSize = quint64(info.st_size);
 
     const PictureRegistry &registry = PictureRegistry::instance();
-    DecodedPicture decoded = registry.read(PictureRequest {path, QSize(thumbSize, thumbSize)});
+    DecodedPicture decoded = registry.read(PictureRequest {path, QSize(thumbSize, thumbSize), cancelled});
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;
@@ -53,6 +55,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
                 renderThumbnail(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
         return result;
     case Status::NotFound: // vanished since the stat
+    case Status::Cancelled:
         result.outcome = Outcome::Missing;
         result.fileSize = 0;
         return result;
@@ -157,11 +160,17 @@ void ThumbnailBuilder::submitMore()
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
                       thumbSize = m_thumbSize] {
-            // A job of a cancelled or replaced build costs nothing.
-            if (m_generation.load(std::memory_order_relaxed) != generation)
+            // A job of a cancelled or replaced build costs nothing, and one that is running
+            // when its build goes stops at the decoder's next check.
+            const auto stale = [this, generation] {
+                return m_generation.load(std::memory_order_relaxed) != generation;
+            };
+            if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, stale, &placeholder);
+            if (stale())
+                return;
             result.generation = generation;
             result.index = index;
             // The destructor waits for this job, so `this` is alive here; the posted call

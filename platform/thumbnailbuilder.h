@@ -45,7 +45,9 @@ class ThumbnailBuilder : public QObject
 public:
     // workerCount 0 = one per core.
     explicit ThumbnailBuilder(int workerCount = 0, QObject *parent = nullptr);
-    // Cancels and waits for the workers: none touches the builder once it is gone.
+    // Cancels and waits for the workers: none touches the builder once it is gone. A
+    // running JPEG decode stops at its next row or scan, any other decode is bounded by
+    // PictureRegistry::MaxDecodeBytes, so this does not wait long.
     ~ThumbnailBuilder() override;
 
     // Starts building thumbnails of side thumbSize (at least 1) for `paths` (full paths,
@@ -54,7 +56,8 @@ public:
     // build's generation.
     quint64 start(const QStringList &paths, int thumbSize);
     // Drops everything of the current build: neither resultReady nor finished is emitted
-    // for it any more. The generation moves on, so generation() no longer matches it.
+    // for it any more. The generation moves on, so generation() no longer matches it, and
+    // the decodes running for it stop early (start() of another build does the same).
     void cancel();
 
     quint64 generation() const;

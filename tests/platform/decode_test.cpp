@@ -303,8 +303,8 @@ private slots:
 
     void readsEveryExtension_data();
     void readsEveryExtension();
-    void misnamedFilesRead_data();
-    void misnamedFilesRead();
+    void misnamedFilesUnreadable_data();
+    void misnamedFilesUnreadable();
 
     void jpegScaling_data();
     void jpegScaling();
@@ -439,32 +439,34 @@ void DecodeTest::readsEveryExtension()
     QVERIFY(boxed.image.width() <= size.width() && boxed.image.height() <= size.height());
 }
 
-void DecodeTest::misnamedFilesRead_data()
+void DecodeTest::misnamedFilesUnreadable_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("realFormat");
 
+    // Only the decoder the extension names reads a file; the content picks no other.
     QTest::newRow("png named jpg") << u"png-inside.jpg"_s << QByteArray("png");
     QTest::newRow("bmp named jpeg") << u"bmp-inside.jpeg"_s << QByteArray("bmp");
     QTest::newRow("jpeg named png") << u"jpeg-inside.png"_s << QByteArray("jpeg");
     QTest::newRow("png named bmp") << u"png-inside.bmp"_s << QByteArray("png");
     QTest::newRow("png named tif") << u"png-inside.tif"_s << QByteArray("png");
+    QTest::newRow("tiff named png") << u"tiff-inside.png"_s << QByteArray("tiff");
+    QTest::newRow("png named gif") << u"png-inside.gif"_s << QByteArray("png");
+    QTest::newRow("png without a picture extension") << u"png-inside.txt"_s << QByteArray("png");
 }
 
-void DecodeTest::misnamedFilesRead()
+void DecodeTest::misnamedFilesUnreadable()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, realFormat);
-    const QColor red(220, 20, 20);
-    const QColor blue(20, 20, 220);
-    QVERIFY(saveWithQt(halves(QSize(40, 30), red, blue), path(fileName), realFormat));
+    QVERIFY(saveWithQt(halves(QSize(40, 30), Qt::red, Qt::blue), path(fileName), realFormat));
 
-    const DecodedPicture picture = readPicture(path(fileName));
-    QCOMPARE(picture.status, Status::Ok);
-    QVERIFY(consistent(picture));
-    QCOMPARE(picture.image.size(), QSize(40, 30));
-    CHECK_COLOUR(picture.image, 10, 15, red, 40);
-    CHECK_COLOUR(picture.image, 30, 15, blue, 40);
+    for (const QSize box : {QSize(), QSize(16, 16)}) {
+        const DecodedPicture picture = readPicture(path(fileName), box);
+        QCOMPARE(picture.status, Status::Unreadable);
+        QVERIFY(picture.image.isNull());
+        QVERIFY(!picture.errorText.isEmpty());
+    }
 }
 
 void DecodeTest::jpegScaling_data()

@@ -1,0 +1,180 @@
+#include "hostilefiles.h"
+#include "pictureregistry.h"
+#include "testfiles.h"
+#include "thumbnailbuilder.h"
+
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+using Status = DecodedPicture::Status;
+using Outcome = ThumbResult::Outcome;
+Q_DECLARE_METATYPE(DecodedPicture::Status)
+Q_DECLARE_METATYPE(ThumbResult::Outcome)
+
+namespace {
+
+DecodedPicture readPicture(const QString &path, QSize box, std::function<bool()> cancelled = {})
+{
+    return PictureRegistry::instance().read({path, box, std::move(cancelled)});
+}
+
+// Answers true from its `after`-th question on, and counts them.
+struct CancelAfter
+{
+    int after;
+    std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
+    bool operator()() const { return ++*asked >= after; }
+};
+
+} // namespace
+
+// Files that would each cost a decoder seconds or a gigabyte if it trusted them: every one
+// is turned down from its header, or read reduced, and a long decode can be cancelled.
+class HostileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(hostile::makeSet(m_dir.path()));
+    }
+
+    void turnedDownOrReduced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QSize>("fullSize"); // from the header; empty when not read
+
+        const QSize thumb(72, 72);
+        const QSize view(1920, 1080);
+        const QSize full;
+        for (const QSize box : {thumb, view, full}) {
+            const QByteArray at = box == thumb ? ", thumbnail" : box == view ? ", view" : ", full size";
+            QTest::addRow("many scans%s", at.constData())
+                    << u"h1-scans.jpg"_s << box << Status::Unreadable << QSize(4096, 4096);
+            QTest::addRow("RLE8 bitmap%s", at.constData())
+                    << u"h2-rle8.bmp"_s << box << Status::TooLarge << QSize(16384, 16384);
+            QTest::addRow("interlaced PNG%s", at.constData())
+                    << u"h3-interlaced.png"_s << box << Status::TooLarge << QSize(16384, 16384);
+            QTest::addRow("16-bit PNG%s", at.constData())
+                    << u"h4-16bit.png"_s << box << Status::TooLarge << QSize(8192, 8192);
+            QTest::addRow("TIFF named png%s", at.constData())
+                    << u"h5-tiff.png"_s << box << Status::Unreadable << QSize();
+            QTest::addRow("PNG named jpg%s", at.constData())
+                    << u"h6-png.jpg"_s << box << Status::Unreadable << QSize();
+        }
+        QTest::newRow("big plain PNG, full size")
+                << u"h7-big.png"_s << full << Status::TooLarge << QSize(12000, 12000);
+        QTest::newRow("big plain PNG, thumbnail: read reduced")
+                << u"h7-big.png"_s << thumb << Status::Ok << QSize(12000, 12000);
+    }
+
+    void turnedDownOrReduced()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, box);
+        QFETCH(Status, status);
+        QFETCH(QSize, fullSize);
+        const DecodedPicture picture = readPicture(m_dir.filePath(name), box);
+        QCOMPARE(picture.status, status);
+        if (fullSize.isValid())
+            QCOMPARE(QSize(picture.fullWidth, picture.fullHeight), fullSize);
+        if (status != Status::Ok) {
+            QVERIFY(picture.image.isNull());
+            QVERIFY(!picture.errorText.isEmpty());
+            return;
+        }
+        // Reduced to the box while reading: never a full-size picture in memory.
+        QVERIFY(!picture.image.isNull());
+        QVERIFY(picture.image.width() <= box.width() && picture.image.height() <= box.height());
+    }
+
+    // The scan limit of a small picture, at the boundary: 500 scans decode, 501 do not.
+    void scanLimit_data()
+    {
+        QTest::addColumn<int>("extraScans");
+        QTest::addColumn<Status>("status");
+        // Qt writes a colour progressive JPEG in 10 scans.
+        QTest::newRow("500 scans") << 490 << Status::Ok;
+        QTest::newRow("501 scans") << 491 << Status::Unreadable;
+    }
+
+    void scanLimit()
+    {
+        QFETCH(int, extraScans);
+        QFETCH(Status, status);
+        const QString file = m_dir.filePath(u"scans-%1.jpg"_s.arg(extraScans));
+        QVERIFY(hostile::manyScanJpeg(file, 64, extraScans));
+        QCOMPARE(readPicture(file, QSize(16, 16)).status, status);
+    }
+
+    void cancelledDecodeStops_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("box");
+        QTest::addRow("many scans") << u"h1-scans.jpg"_s << QSize(72, 72);
+        QTest::addRow("big plain PNG read reduced") << u"h7-big.png"_s << QSize(72, 72);
+        QTest::addRow("plain JPEG") << u"plain.jpg"_s << QSize();
+    }
+
+    void cancelledDecodeStops()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, box);
+        const QString file = m_dir.filePath(name);
+        if (!QFile::exists(file))
+            QVERIFY(makePicture(file, 2000, 1500));
+
+        // Asked again and again while the decode runs, and the first true ends it.
+        const CancelAfter cancel {20};
+        const DecodedPicture picture = readPicture(file, box, cancel);
+        QCOMPARE(picture.status, Status::Cancelled);
+        QVERIFY(picture.image.isNull());
+        QCOMPARE(cancel.asked->load(), 20);
+    }
+
+    // A build of the whole set as a folder gives every file its usual outcome: the
+    // placeholder for what cannot be read, the bitmap error for the bitmap.
+    void buildsTheSetAsAFolder()
+    {
+        QStringList paths;
+        for (const hostile::File &file : hostile::set())
+            paths.append(m_dir.filePath(file.name));
+        ThumbnailBuilder builder;
+        QList<ThumbResult> results;
+        connect(&builder, &ThumbnailBuilder::resultReady, this,
+                [&results](const ThumbResult &r) { results.append(r); });
+        QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
+        builder.start(paths, 72);
+        QVERIFY(finished.wait(60000));
+
+        const QList<QPair<Outcome, QSize>> expected = {
+            {Outcome::Built, QSize(100, 40)},   {Outcome::BitmapUnreadable, QSize()},
+            {Outcome::Built, QSize(100, 40)},   {Outcome::Built, QSize(100, 40)},
+            {Outcome::Built, QSize(100, 40)},   {Outcome::Built, QSize(100, 40)},
+            {Outcome::Built, QSize(12000, 12000)},
+        };
+        QCOMPARE(results.size(), expected.size());
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const QByteArray where = paths.at(i).toUtf8();
+            QVERIFY2(results.at(i).outcome == expected.at(i).first, where);
+            if (expected.at(i).second.isValid())
+                QCOMPARE(QSize(results.at(i).pictureWidth, results.at(i).pictureHeight),
+                         expected.at(i).second);
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(HostileTest)
+#include "hostile_test.moc"
