@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,24 +115,24 @@ void FormOrvalis::buildActions()
     m_slideshowAction = make(QStringLiteral("Diaporama"), QStringLiteral("Diaporama"),
                              QStringLiteral("media-playback-start"), nullptr);
     m_deleteAction = make(QStringLiteral("Supprimer"), QStringLiteral("Supprimer fichiers selectionnés"),
-                          QStringLiteral("edit-delete"), nullptr);
+                          QStringLiteral("edit-delete"), &FormOrvalis::Supprimer1Click);
     m_captureAction = make(QStringLiteral("Capture image écran"), QStringLiteral("Capture image écran"),
                            QStringLiteral("camera-photo"), nullptr);
     m_fullScreenAction = make(QStringLiteral("Voir image en plein écran"), QStringLiteral("Voir image en plein écran"),
                               QStringLiteral("view-fullscreen"), nullptr);
     m_renameOneAction = make(QStringLiteral("Renommer"), QStringLiteral("Renommer fichier  selectionné"),
-                             QStringLiteral("accessories-text-editor"), nullptr);
+                             QStringLiteral("accessories-text-editor"), &FormOrvalis::Fichier1Click);
     m_renameAllAction = make(QStringLiteral("Renommer tout"), QStringLiteral("Tout Renommer "),
-                             QStringLiteral("edit-find-replace"), nullptr);
+                             QStringLiteral("edit-find-replace"), &FormOrvalis::Renommertout1Click);
     m_commitAction = make(QStringLiteral("Valider"), QStringLiteral("Valider pour tout renommer"),
                           QStringLiteral("document-save"), &FormOrvalis::Valider1Click);
     m_commitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_moveAction = make(QStringLiteral("Déplacer"), QStringLiteral("Déplacer"), QStringLiteral("go-jump"), nullptr);
+    m_moveAction = make(QStringLiteral("Déplacer"), QStringLiteral("Déplacer"), QStringLiteral("go-jump"), &FormOrvalis::Dplacer1Click);
     m_helpAction = make(QStringLiteral("Aide"), QStringLiteral("Aide"), QStringLiteral("help-browser"),
                         &FormOrvalis::BitBtnAideClick);
     m_browseAction = make(QStringLiteral("Parcourir nouveau Dossier"), QStringLiteral("Parcourir nouveau Dossier"),
                           QStringLiteral("folder-open"), &FormOrvalis::ParcourirnouveauDossier1Click);
-    m_stripPrefixAction = make(QStringLiteral("Axx"), QStringLiteral("Axx"), {}, nullptr);
+    m_stripPrefixAction = make(QStringLiteral("Axx"), QStringLiteral("Axx"), {}, &FormOrvalis::Axx1Click);
     m_quitAction = make(QStringLiteral("Quitter"), QStringLiteral("Quitter"), QStringLiteral("application-exit"),
                         &FormOrvalis::Quitter1Click);
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -545,7 +544,7 @@ void FormOrvalis::ProposeBaseName()
 {
     std::u16string proposal;
     if (m_windows.renAll && ::ProposeBaseName(m_folder.FileList.namesU16(), proposal))
-        m_windows.renAll->Edit1->setText(QString::fromStdU16String(proposal));
+        m_windows.renAll->setBaseName(QString::fromStdU16String(proposal));
 }
 
 void FormOrvalis::refreshFileList()
@@ -670,15 +669,8 @@ void FormOrvalis::Valider1Click()
         showMessage(QStringLiteral("Aucun fichier n'a été déplacé"));
         return;
     }
-    // The sheet's own folder, as it is now: after a refused folder change the tree and the
-    // listing show another folder, whose files must not be touched; and a file removed
-    // outside is reported by name.
-    if (!QDir::setCurrent(m_folder.CurrentFolder)) {
-        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
+    if (!enterSheetFolder())
         return;
-    }
-    m_folder.FileList.setDirectory(m_folder.CurrentFolder);
-    m_folderTree->showFolder(m_folder.CurrentFolder);
     ProposeBaseName();
     m_folder.BeginBusy();
     m_progress->setMaximum(m_folder.Sheet.count());

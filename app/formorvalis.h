@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/filecommands.h"
 #include "folderloader.h"
 #include "foldersheet.h"
 
@@ -9,6 +10,7 @@
 
 class FolderTree;
 class FormRenAll;
+class FormRenOne;
 class PreviewPane;
 class QAction;
 class QCheckBox;
@@ -27,7 +29,7 @@ struct SecondaryWindows
 {
     FormRenAll *renAll = nullptr;
     QWidget *aide = nullptr;
-    QWidget *renOne = nullptr;
+    FormRenOne *renOne = nullptr;
     QWidget *wallpaper = nullptr;
     QWidget *preferences = nullptr;
     QWidget *searchImg = nullptr;
@@ -106,11 +108,23 @@ private:
     void Preferences1Click();
     void WallpaperLabelClick();
 
+    // File commands (formorvalis_files.cpp).
+    void Renommertout1Click();
+    void Axx1Click();
+    void Fichier1Click();
+    void Supprimer1Click();
+    void Dplacer1Click();
+    bool enterSheetFolder();
+    std::vector<int> selectedPositions() const;
+    QStringList namesAt(const std::vector<int> &positions) const;
+    void afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp);
+
     std::shared_ptr<UserDialogs> m_dialogs;
     SecondaryWindows m_windows;
     FolderSheet m_folder;
     QString m_startDir;
     QString m_moveFolder;
+    QString m_lastNewName; // LastNewName: offered again by the next rename of one file
     bool m_settingsWritten = false;
 
     // Parts.

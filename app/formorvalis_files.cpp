@@ -1,0 +1,218 @@
+// The main window's file commands: rename all, prefix removal, rename one, trash and move.
+// The work is done by app/commands; these handlers ask, show and bring the sheet in line.
+
+#include "formorvalis.h"
+
+#include "commands/formrenall.h"
+#include "commands/formrenone.h"
+#include "foldertree.h"
+#include "naming.h"
+#include "sheetview.h"
+#include "userdialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+bool FormOrvalis::enterSheetFolder()
+{
+    // The sheet's own folder, as it is now: after a refused folder change the tree and the
+    // listing show another folder, whose files must not be touched; and a file removed
+    // outside is reported by name.
+    if (!QDir::setCurrent(m_folder.CurrentFolder)) {
+        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
+        return false;
+    }
+    m_folder.FileList.setDirectory(m_folder.CurrentFolder);
+    m_folderTree->showFolder(m_folder.CurrentFolder);
+    return true;
+}
+
+std::vector<int> FormOrvalis::selectedPositions() const
+{
+    std::vector<int> positions;
+    for (int i = 0; i < m_folder.Sheet.count(); ++i)
+        if (m_folder.Sheet.IsSelected(i))
+            positions.push_back(i);
+    return positions;
+}
+
+QStringList FormOrvalis::namesAt(const std::vector<int> &positions) const
+{
+    QStringList names;
+    for (const int p : positions)
+        names << m_folder.nameAt(p);
+    return names;
+}
+
+void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp)
+{
+    // The renames follow the file list's order; the sheet shows it only while it has no
+    // moves of its own and the same entries. Otherwise it is read again as the folder now is.
+    const bool inStep = !movesGivenUp && m_folder.Sheet.count() == int(outcomes.size());
+    if (inStep)
+        applyRenames(m_folder.Sheet.thumbList, outcomes);
+    m_folder.FileList.update();
+    refreshFileList();
+    m_progress->setValue(0);
+    m_folder.EndBusy();
+    if (!inStep) {
+        LoadFolder();
+        return;
+    }
+    if (m_nameCheck->isChecked())
+        m_sheet->surface()->update();
+}
+
+void FormOrvalis::Renommertout1Click()
+{
+    if (m_folder.BusyFlag || !m_windows.renAll)
+        return;
+    const bool movesGivenUp = m_folder.PendingMoves;
+    if (movesGivenUp && !m_dialogs->confirm(this, abandonMovesQuestion()))
+        return;
+    if (m_windows.renAll->exec() != QDialog::Accepted || !enterSheetFolder())
+        return;
+    const QStringList names = m_folder.FileList.names();
+    m_folder.BeginBusy();
+    m_progress->setMaximum(int(names.size()));
+    m_progress->setValue(0);
+    const auto outcomes = renameAll(m_folder.CurrentFolder, names, m_windows.renAll->baseName(),
+                                    {[this](const QString &m) { showMessage(m); },
+                                     [this](int i) { m_progress->setValue(i); }});
+    m_folder.PendingMoves = false;
+    afterFolderRenames(outcomes, movesGivenUp);
+}
+
+void FormOrvalis::Axx1Click()
+{
+    if (m_folder.BusyFlag || !enterSheetFolder())
+        return;
+    const QStringList names = m_folder.FileList.names();
+    const bool movesGivenUp = m_folder.PendingMoves;
+    m_folder.BeginBusy();
+    m_progress->setMaximum(int(names.size()));
+    m_progress->setValue(0);
+    const auto outcomes = removePrefixes(m_folder.CurrentFolder, names,
+                                         {[this](const QString &m) { showMessage(m); },
+                                          [this](int i) { m_progress->setValue(i); }});
+    m_folder.PendingMoves = false;
+    afterFolderRenames(outcomes, movesGivenUp);
+}
+
+void FormOrvalis::Fichier1Click()
+{
+    if (m_folder.BusyFlag || !m_windows.renOne)
+        return;
+    ThumbSheet &sheet = m_folder.Sheet;
+    if (sheet.SelectedCount() == 0)
+        return;
+    if (sheet.SelectedCount() > 1) {
+        showMessage(renameOneSelectionText());
+        return;
+    }
+    int &source = m_folder.MoveSource;
+    int &target = m_folder.MoveTarget;
+    for (int i = 0; i < sheet.count(); ++i)
+        if (sheet.IsSelected(i))
+            source = i;
+    const QString old = m_folder.nameAt(source);
+    m_windows.renOne->setNames(old, m_lastNewName);
+    if (m_windows.renOne->exec() == QDialog::Accepted) {
+        m_lastNewName = m_windows.renOne->newName();
+        const RenameOutcome outcome = renameOne(m_folder.CurrentFolder, old, m_lastNewName);
+        if (const QString message = renameOneMessage(outcome); !message.isEmpty())
+            showMessage(message);
+        if (outcome.renamed()) {
+            sheet.thumbList[std::size_t(source)].name = outcome.newName.toStdU16String();
+            if (m_folder.FileList.directory() == m_folder.CurrentFolder)
+                m_folder.FileList.update();
+            refreshFileList();
+            target = indexOfName(m_folder.FileList.names(), outcome.newName);
+            m_folder.BeginBusy();
+            // The entry moves to its place by name, where the folder's order puts it.
+            if (target >= 0 && target != source && target < sheet.count()) {
+                sheet.MoveItem(source, target);
+                for (int k = std::min(source, target); k <= std::max(source, target); ++k)
+                    m_sheet->PaintCell(k, false);
+                m_fileStatus->setText(outcome.newName);
+            }
+            m_folder.EndBusy();
+        }
+    }
+    m_sheet->PaintCell(source, true);
+    if (target >= 0) {
+        sheet.SetSelected(target, true);
+        m_sheet->PaintCell(target, true);
+    }
+    source = target = -1;
+}
+
+void FormOrvalis::Supprimer1Click()
+{
+    if (m_folder.BusyFlag)
+        return;
+    m_folder.MoveSource = m_folder.MoveTarget = -1;
+    const std::vector<int> selected = selectedPositions();
+    const QStringList names = namesAt(selected);
+    if (names.isEmpty()) {
+        showMessage(noSelectionText());
+        return;
+    }
+    m_folder.BeginBusy();
+    m_progress->setMaximum(int(names.size()));
+    m_progress->setValue(0);
+    const auto outcomes = trashFiles(m_folder.CurrentFolder, names,
+                                     {[this](const QString &m) { showMessage(m); },
+                                      [this](int i) { m_progress->setValue(i); }},
+                                     [this](const QString &question) { return m_dialogs->confirm(this, question); });
+    // Only the files that left the folder leave the sheet; the others stay, selected.
+    std::vector<int> gone;
+    for (std::size_t k = 0; k < outcomes.size(); ++k)
+        if (outcomes[k].leavesSheet())
+            gone.push_back(selected[k]);
+    removeSheetEntries(m_folder.Sheet, gone);
+    m_folder.FileList.update();
+    refreshFileList();
+    m_sheet->LayoutSheet();
+    m_progress->setValue(0);
+    m_folder.EndBusy();
+}
+
+void FormOrvalis::Dplacer1Click()
+{
+    if (m_folder.BusyFlag)
+        return;
+    m_folder.MoveSource = m_folder.MoveTarget = -1;
+    const std::vector<int> selected = selectedPositions();
+    const QStringList names = namesAt(selected);
+    if (names.isEmpty()) {
+        showMessage(noSelectionText());
+        return;
+    }
+    const QString destination = m_dialogs->chooseFolder(this, QStringLiteral("Déplacer"), m_moveFolder);
+    if (destination.isEmpty()) {
+        QDir::setCurrent(m_folder.CurrentFolder);
+        return;
+    }
+    m_moveFolder = destination;
+    m_folder.BeginBusy();
+    m_progress->setMaximum(int(names.size()));
+    m_progress->setValue(0);
+    const auto outcomes = moveFiles(m_folder.CurrentFolder, names, destination,
+                                    {[this](const QString &m) { showMessage(m); },
+                                     [this](int i) { m_progress->setValue(i); }});
+    std::vector<int> gone;
+    for (std::size_t k = 0; k < outcomes.size(); ++k)
+        if (outcomes[k].moved())
+            gone.push_back(selected[k]);
+    removeSheetEntries(m_folder.Sheet, gone);
+    m_folder.EndBusy();
+    m_folder.FileList.update();
+    refreshFileList();
+    m_sheet->LayoutSheet();
+    m_progress->setValue(0);
+}
