@@ -32,7 +32,7 @@ QString systemErrorText(int error)
 
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in.
-ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
+ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, bool *placeholder)
 {
     ThumbResult result;
     struct stat info;
@@ -56,7 +56,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
         result.pictureWidth = decoded.fullWidth;
         result.pictureHeight = decoded.fullHeight;
         result.thumbnail =
-                renderThumbnail(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+                render(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
         return result;
     case Status::NotFound: // vanished since the stat
         result.outcome = Outcome::Missing;
@@ -78,6 +78,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, bool *placeholder)
     result.outcome = Outcome::Built;
     result.pictureWidth = 100;
     result.pictureHeight = 40;
+    result.placeholder = true;
     *placeholder = true;
     return result;
 }
@@ -105,6 +106,7 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_paths = paths;
     m_thumbSize = std::max(1, thumbSize);
+    m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -140,6 +142,11 @@ void ThumbnailBuilder::cancel()
     m_nextEmit = 0;
 }
 
+void ThumbnailBuilder::setRenderer(ThumbRenderer renderer)
+{
+    m_renderer = renderer;
+}
+
 quint64 ThumbnailBuilder::generation() const
 {
     return m_generation.load();
@@ -162,12 +169,13 @@ void ThumbnailBuilder::submitMore()
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
-                      thumbSize = m_thumbSize] {
+                      thumbSize = m_thumbSize,
+                      render = m_buildRenderer] {
             // A job of a cancelled or replaced build costs nothing.
             if (m_generation.load(std::memory_order_relaxed) != generation)
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, &placeholder);
             result.generation = generation;
             result.index = index;
             // The destructor waits for this job, so `this` is alive here; the posted call
