@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -243,15 +245,27 @@ private slots:
         QCOMPARE(shot.pixel(0, 5), pal.color(QPalette::Dark).rgb()); // sunken edge
         QCOMPARE(shot.pixel(110, 50), pal.color(QPalette::Button).rgb()); // the gap
 
-        // The long name ends inside its strip (121 + 3 .. 121 + 103): nothing written past it.
-        int written = 0;
+        // The long name stays inside its strip (x 124 .. 224, y 108 .. 123) and ends with
+        // an ellipsis: its last inked columns hold low dots, not a cut capital.
+        int top = 1000, bottom = -1, right = -1;
         for (int y = 126 - 18; y < 126 - 3; ++y) {
-            for (int x = 121 + 3; x < 121 + 103; ++x)
-                written += shot.pixel(x, y) != light;
+            for (int x = 121 + 3; x < 121 + 103; ++x) {
+                if (shot.pixel(x, y) == light)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
             for (int x = 121 + 103; x < 121 + 105; ++x)
                 QCOMPARE(shot.pixel(x, y), light);
         }
-        QVERIFY(written > 30);
+        QVERIFY2(bottom - top >= 6, "the capitals are written");
+        int dotTop = 1000;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = right - 1; x <= right; ++x)
+                if (shot.pixel(x, y) != light)
+                    dotTop = std::min(dotTop, y);
+        QVERIFY2(bottom - dotTop <= 2, qPrintable(u"ink from row %1 to %2 at the end"_s.arg(dotTop).arg(bottom)));
     }
 
     // A cancelled dialog keeps everything; the next dialog starts at the last folder.
