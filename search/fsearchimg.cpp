@@ -44,6 +44,7 @@ FSearchImg::FSearchImg(QWidget *parent)
     setWindowTitle(u"Affichage Images"_s);
     setAccessibleName(windowTitle());
     setCentralWidget(m_page);
+    m_page->setAccessibleName(windowTitle());
     m_builder->setRenderer(MakeThumbnail);
 
     m_searchAction = new QAction(u"Recherche Images ..."_s, this);
