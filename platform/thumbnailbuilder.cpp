@@ -27,7 +27,7 @@ constexpr int JobsAheadPerWorker = 4;
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
 // decode; the result is then of no use to anybody.
-ThumbResult buildOne(const QString &path, int thumbSize, const std::function<bool()> &cancelled,
+ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, const std::function<bool()> &cancelled,
                      bool *placeholder)
 {
     ThumbResult result;
@@ -52,7 +52,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, const std::function<boo
         result.pictureWidth = decoded.fullWidth;
         result.pictureHeight = decoded.fullHeight;
         result.thumbnail =
-                renderThumbnail(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+                render(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
         return result;
     case Status::NotFound: // vanished since the stat
     case Status::Cancelled:
@@ -75,6 +75,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, const std::function<boo
     result.outcome = Outcome::Built;
     result.pictureWidth = 100;
     result.pictureHeight = 40;
+    result.placeholder = true;
     *placeholder = true;
     return result;
 }
@@ -102,6 +103,7 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_paths = paths;
     m_thumbSize = std::max(1, thumbSize);
+    m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -137,6 +139,11 @@ void ThumbnailBuilder::cancel()
     m_nextEmit = 0;
 }
 
+void ThumbnailBuilder::setRenderer(ThumbRenderer renderer)
+{
+    m_renderer = renderer;
+}
+
 quint64 ThumbnailBuilder::generation() const
 {
     return m_generation.load();
@@ -159,7 +166,8 @@ void ThumbnailBuilder::submitMore()
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
-                      thumbSize = m_thumbSize] {
+                      thumbSize = m_thumbSize,
+                      render = m_buildRenderer] {
             // A job of a cancelled or replaced build costs nothing, and one that is running
             // when its build goes stops at the decoder's next check.
             const auto stale = [this, generation] {
@@ -168,7 +176,7 @@ void ThumbnailBuilder::submitMore()
             if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, stale, &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, stale, &placeholder);
             if (stale())
                 return;
             result.generation = generation;

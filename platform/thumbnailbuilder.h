@@ -28,8 +28,14 @@ struct ThumbResult
     int pictureHeight = 0;
     quint64 fileSize = 0; // bytes, from stat
     QString errorText; // reason for CannotOpen (systemErrorText) / BitmapUnreadable
+    bool placeholder = false; // Built, but the thumbnail stands for an undecodable picture
 };
 Q_DECLARE_METATYPE(ThumbResult)
+
+// Draws the thumbnail of side thumbSize from a decoded picture, which may be reduced from
+// its full size. Runs on worker threads, several at once. renderThumbnail by default.
+using ThumbRenderer = QImage (*)(const QImage &picture, int fullWidth, int fullHeight,
+                                 int thumbSize);
 
 // Builds the thumbnails of a folder's pictures on a pool of worker threads and hands them
 // back on the builder's own thread, strictly in index order. Workers decode and render
@@ -60,6 +66,9 @@ public:
     // the decodes running for it stop early (start() of another build does the same).
     void cancel();
 
+    // The renderer of the builds started from now on; nullptr restores the default.
+    void setRenderer(ThumbRenderer renderer);
+
     quint64 generation() const;
     // From start() until finished() is emitted or the build is cancelled or replaced.
     bool isRunning() const;
@@ -83,6 +92,8 @@ private:
     std::atomic<quint64> m_generation {0};
     QStringList m_paths;
     int m_thumbSize = 0;
+    ThumbRenderer m_renderer = nullptr; // as set
+    ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
     int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit
     qsizetype m_nextSubmit = 0;
     qsizetype m_nextEmit = 0;

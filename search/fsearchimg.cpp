@@ -1,10 +1,162 @@
 #include "fsearchimg.h"
 
-FSearchImg::FSearchImg(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+#include "makethumbnail.h"
+#include "pictureregistry.h"
+#include "thumbnailbuilder.h"
+#include "thumbpage.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString chooseFolderWithDialog(QWidget *parent, const QString &title, const QString &start)
 {
-    setObjectName(QStringLiteral("FSearchImg"));
-    setWindowTitle(QStringLiteral("Affichage Images"));
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
+// Files of `folder` itself whose extension the registry knows, case ignored, in the order
+// the file system lists them. Folders are never entered, whatever their name.
+QStringList pictureNames(const QString &folder)
+{
+    const PictureRegistry &registry = PictureRegistry::instance();
+    const QStringList names =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList pictures;
+    for (const QString &name : names)
+        if (registry.isRegistered(name))
+            pictures.append(name);
+    return pictures;
+}
+
+} // namespace
+
+FSearchImg::FSearchImg(QWidget *parent)
+    : QMainWindow(parent, Qt::Window)
+    , m_page(new ThumbPage(this))
+    , m_builder(new ThumbnailBuilder(0, this))
+    , m_chooseFolder(chooseFolderWithDialog)
+{
+    setObjectName(u"FSearchImg"_s);
+    setWindowTitle(u"Affichage Images"_s);
     setAccessibleName(windowTitle());
-    resize(800, 600);
+    setCentralWidget(m_page);
+    m_page->setAccessibleName(windowTitle());
+    m_builder->setRenderer(MakeThumbnail);
+
+    m_searchAction = new QAction(u"Recherche Images ..."_s, this);
+    m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
+    m_exitAction = new QAction(u"Quitter"_s, this);
+    m_stopAction = new QAction(this);
+    m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(m_stopAction); // no menu entry: the key only
+
+    QMenu *fichier = menuBar()->addMenu(u"Fichier"_s);
+    fichier->addAction(m_searchAction);
+    fichier->addSeparator();
+    fichier->addAction(m_exitAction);
+
+    connect(m_searchAction, &QAction::triggered, this, &FSearchImg::Action1Execute);
+    connect(m_exitAction, &QAction::triggered, this, &FSearchImg::Exit1Click);
+    connect(m_stopAction, &QAction::triggered, this, &FSearchImg::stopSearch);
+    connect(m_builder, &ThumbnailBuilder::resultReady, this, &FSearchImg::onResult);
+    connect(m_builder, &ThumbnailBuilder::finished, this, [this](quint64 generation) {
+        if (generation == m_generation)
+            finishSearch();
+    });
+
+    // A page 796 x 502 pixels: six columns.
+    resize(796, 502 + menuBar()->sizeHint().height());
+}
+
+FSearchImg::~FSearchImg()
+{
+    // No result may reach a page that is going away.
+    m_builder->cancel();
+}
+
+void FSearchImg::setFolderChooser(FolderChooser chooser)
+{
+    m_chooseFolder = chooser ? std::move(chooser) : chooseFolderWithDialog;
+}
+
+void FSearchImg::Action1Execute()
+{
+    const QString folder = m_chooseFolder(this, u"Choix du répertoire à parcourir"_s, m_directory);
+    if (folder.isEmpty())
+        return;
+    searchFolder(folder);
+}
+
+void FSearchImg::searchFolder(const QString &folder)
+{
+    m_builder->cancel();
+    m_directory = folder;
+    m_page->ClearEntries();
+    m_count = 0;
+    m_searching = true;
+    m_page->viewport()->setCursor(Qt::BusyCursor);
+
+    m_names = pictureNames(folder);
+    const QDir dir(folder);
+    QStringList paths;
+    paths.reserve(m_names.size());
+    for (const QString &name : std::as_const(m_names))
+        paths.append(dir.filePath(name));
+    m_generation = m_builder->start(paths, m_page->layout().ThumbWidth);
+}
+
+void FSearchImg::onResult(const ThumbResult &result)
+{
+    if (result.generation != m_generation || result.index < 0 || result.index >= m_names.size())
+        return;
+    // A file that cannot be read or decoded is left out without a word.
+    if (result.outcome != ThumbResult::Outcome::Built || result.placeholder
+        || result.thumbnail.isNull())
+        return;
+    ++m_count;
+    m_page->appendEntry({m_names.at(result.index), result.thumbnail});
+    setWindowTitle(u"%1 images trouvées"_s.arg(m_count));
+}
+
+void FSearchImg::stopSearch()
+{
+    if (!m_searching)
+        return;
+    m_builder->cancel();
+    finishSearch();
+}
+
+void FSearchImg::finishSearch()
+{
+    m_searching = false;
+    m_names.clear();
+    m_page->UpdateScrollRange();
+    m_page->sortEntries();
+    m_page->viewport()->unsetCursor();
+    setWindowTitle(u"Recherche des image d'un répertoire (%1 images trouvées)"_s.arg(m_count));
+    emit searchFinished(m_count);
+}
+
+void FSearchImg::Exit1Click()
+{
+    close();
+}
+
+bool FSearchImg::isSearching() const
+{
+    return m_searching;
+}
+
+QString FSearchImg::directory() const
+{
+    return m_directory;
+}
+
+ThumbPage *FSearchImg::page() const
+{
+    return m_page;
 }

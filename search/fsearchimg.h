@@ -1,11 +1,63 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QStringList>
 
-// "Affichage Images": every picture of a chosen folder on one page of thumbnails.
-class FSearchImg : public QWidget
+#include <functional>
+
+class QAction;
+class ThumbPage;
+class ThumbnailBuilder;
+struct ThumbResult;
+
+// "Affichage Images": every picture of a chosen folder (not its sub-folders) on one page of
+// framed thumbnails. Thumbnails are decoded on the builder's worker threads; the window
+// thread only lists the folder and places the results. Window thread only.
+class FSearchImg : public QMainWindow
 {
     Q_OBJECT
+
 public:
     explicit FSearchImg(QWidget *parent = nullptr);
+    ~FSearchImg() override;
+
+    // Asks for a folder: (parent, title, start folder) -> the chosen folder, empty when
+    // cancelled. A folder dialog unless replaced (tests answer without one).
+    using FolderChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+    void setFolderChooser(FolderChooser chooser);
+
+    // "Recherche Images ..." and F3: asks for the folder, starting at the previous one, and
+    // searches it. A cancelled dialog changes nothing.
+    void Action1Execute();
+    // The search of one folder, the dialog left out. Replaces the page; returns at once,
+    // searchFinished() tells the end.
+    void searchFolder(const QString &folder);
+    // Esc: ends a running search early; the pictures found so far stay.
+    void stopSearch();
+    // "Quitter": hides the window; the page stays for the next showing.
+    void Exit1Click();
+
+    bool isSearching() const;
+    // The folder of the last search; empty before the first.
+    QString directory() const;
+    ThumbPage *page() const;
+
+signals:
+    void searchFinished(int count);
+
+private:
+    void onResult(const ThumbResult &result);
+    void finishSearch();
+
+    ThumbPage *m_page = nullptr;
+    ThumbnailBuilder *m_builder = nullptr;
+    QAction *m_searchAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    FolderChooser m_chooseFolder;
+    QString m_directory;
+    QStringList m_names; // the running search's candidates, in the builder's order
+    quint64 m_generation = 0;
+    bool m_searching = false;
+    int m_count = 0;
 };

@@ -212,6 +212,7 @@ void checkResults(const QList<ThumbResult> &results, const QList<Expected> &expe
         QCOMPARE(QSize(r.pictureWidth, r.pictureHeight), e.size);
         QCOMPARE(r.fileSize, quint64(QFileInfo(e.path).size()));
         QCOMPARE(r.thumbnail.size(), QSize(Side, Side));
+        QCOMPARE(r.placeholder, !e.colour.isValid());
         if (!e.colour.isValid()) {
             QVERIFY2(r.thumbnail == placeholder, where);
             continue;
@@ -220,6 +221,15 @@ void checkResults(const QList<ThumbResult> &results, const QList<Expected> &expe
         const QRgb centre = r.thumbnail.pixel(Side / 2, Side / 2);
         QVERIFY2(near(centre, e.colour, 12), where + " centre " + describe(centre).toUtf8());
     }
+}
+
+// A renderer that shows what it was given: the full size as the thumbnail's size, filled
+// with the centre of the (possibly reduced) picture.
+QImage fullSizeRenderer(const QImage &picture, int fullWidth, int fullHeight, int)
+{
+    QImage out(fullWidth, fullHeight, QImage::Format_RGB32);
+    out.fill(picture.pixel(picture.width() / 2, picture.height() / 2));
+    return out;
 }
 
 } // namespace
@@ -377,6 +387,35 @@ private slots:
         QVERIFY(!builder.isRunning());
         QCOMPARE(recorder.ofGeneration(generation).size(), recorder.results.size());
         checkResults(recorder.results, m_expected);
+    }
+
+    void customRenderer()
+    {
+        ThumbnailBuilder builder;
+        Recorder recorder(&builder);
+        builder.setRenderer(fullSizeRenderer);
+        const quint64 custom = builder.start(m_paths, Side);
+        QTRY_COMPARE(recorder.finished.size(), 1);
+        const QList<ThumbResult> results = recorder.ofGeneration(custom);
+        QCOMPARE(results.size(), m_expected.size());
+        for (int i = 0; i < results.size(); ++i) {
+            const ThumbResult &r = results.at(i);
+            const Expected &e = m_expected.at(i);
+            const QByteArray where = QFileInfo(e.path).fileName().toUtf8();
+            QVERIFY2(r.outcome == e.outcome, where);
+            if (e.outcome != Outcome::Built)
+                continue;
+            QCOMPARE(r.placeholder, !e.colour.isValid());
+            if (r.placeholder)
+                continue; // drawn by the builder, not the renderer
+            QCOMPARE(r.thumbnail.size(), e.size);
+            QVERIFY2(near(r.thumbnail.pixel(0, 0), e.colour, 12), where);
+        }
+
+        builder.setRenderer(nullptr);
+        const quint64 standard = builder.start(m_paths, Side);
+        QTRY_COMPARE(recorder.finished.size(), 2);
+        checkResults(recorder.ofGeneration(standard), m_expected);
     }
 
     void emptyListFinishesLater()
