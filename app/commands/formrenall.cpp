@@ -21,7 +21,6 @@ FormRenAll::FormRenAll(QWidget *parent)
     m_baseNameEdit->setObjectName(QStringLiteral("m_baseNameEdit"));
     m_baseNameEdit->setAccessibleName(QStringLiteral("Nom de base"));
     hint->setBuddy(m_baseNameEdit);
-    Edit1 = m_baseNameEdit;
 
     auto *buttons = new QDialogButtonBox(this);
     m_okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -17,8 +17,6 @@ public:
     QString baseName() const;
     void setBaseName(const QString &name); // the proposal, made in advance
 
-    // The base-name field under its former name, until the window calls setBaseName.
-    QLineEdit *Edit1 = nullptr;
 
 private:
     QLineEdit *m_baseNameEdit = nullptr;

@@ -152,12 +152,12 @@ private slots:
         dragItem(w, photo, 3);
         commit();
         QCOMPARE(sheetNames()[3], QStringLiteral("A03photo.jpg"));
-        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("photo")); // proposed from the names before
+        QCOMPARE(m_renAll->baseName(), QStringLiteral("photo")); // proposed from the names before
         dragItem(w, 3, 0);
         commit();
         QCOMPARE(sheetNames()[0], QStringLiteral("A00A03photo.jpg"));
         QVERIFY(QFile::exists(path("A00A03photo.jpg")));
-        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("Aphoto"));
+        QCOMPARE(m_renAll->baseName(), QStringLiteral("Aphoto"));
     }
 
     void vanishedFileIsReportedByName()

@@ -260,13 +260,13 @@ private slots:
         const QStringList expected({"A.JPG", "b.jpg", "d.gif", "Montagne_2020.png"});
         QCOMPARE(listed, expected);
         QCOMPARE(sheetNames(*w), expected);
-        QCOMPARE(renAll.Edit1->text(), QStringLiteral("Montagne"));
+        QCOMPARE(renAll.baseName(), QStringLiteral("Montagne"));
 
         // An empty folder keeps the last proposal and empties the sheet.
         QTemporaryDir empty;
         QVERIFY(w->openFolder(empty.path()));
         QCOMPARE(w->folder().Sheet.count(), 0);
-        QCOMPARE(renAll.Edit1->text(), QStringLiteral("Montagne"));
+        QCOMPARE(renAll.baseName(), QStringLiteral("Montagne"));
     }
 
     void pendingMovesSurviveARefusedFolderChange()

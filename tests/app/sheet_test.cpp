@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(m_captions.size(), 6);
         QCOMPARE(control<QProgressBar>(w, "progress")->value(), 0);
         QVERIFY(!w.folder().BusyFlag);
-        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("B")); // from the longest name, B.JPEG
+        QCOMPARE(m_renAll->baseName(), QStringLiteral("B")); // from the longest name, B.JPEG
     }
 
     // The loader on its own, on a listing read before a file vanished.
@@ -251,7 +251,7 @@ private slots:
         load(w);
         QCOMPARE(w.folder().Sheet.count(), 0);
         QVERIFY(w.folder().Sheet.thumbInfo.empty());
-        QCOMPARE(m_renAll->Edit1->text(), QStringLiteral("Edit1"));
+        QCOMPARE(m_renAll->baseName(), QStringLiteral("Edit1"));
         const QImage sheet = w.sheetView()->surface()->grab().toImage();
         QCOMPARE(sheet.pixel(sheet.width() / 2, sheet.height() / 2), qRgb(255, 255, 255));
     }

@@ -1,0 +1,189 @@
+#include "commands/formrenall.h"
+#include "commands/formrenone.h"
+#include "formorvalis.h"
+#include "recordingdialogs.h"
+#include "testfiles.h"
+#include "windowdriver.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QStringList namesOnDisk(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files);
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+// Answers the next modal dialog as a user would, once it is open.
+void whenDialogOpens(const std::function<void(QDialog *)> &answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no dialog open");
+        answer(dialog);
+    });
+}
+
+} // namespace
+
+// The file commands from the window's actions, on real folders.
+class WindowCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CurrentTempDir> m_dir;
+    std::shared_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FormRenAll> m_renAll;
+    std::unique_ptr<FormRenOne> m_renOne;
+    std::unique_ptr<FormOrvalis> m_w;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    FormOrvalis &open(const QStringList &names)
+    {
+        for (const QString &name : names)
+            makePicture(path(name), 40, 30);
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_renAll = std::make_unique<FormRenAll>();
+        m_renOne = std::make_unique<FormRenOne>();
+        m_w->setSecondaryWindows({m_renAll.get(), nullptr, m_renOne.get()});
+        m_w->show();
+        m_w->openFolder(m_dir->path());
+        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+            qFatal("the folder did not load");
+        return *m_w;
+    }
+    void run(const char *action) { windowAction(*m_w, QString::fromUtf8(action))->trigger(); }
+    void waitIdle() { QVERIFY(QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000)); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_dir.reset();
+    }
+
+    void renameAllNumbersInTheSheetsOrder()
+    {
+        FormOrvalis &w = open({"c.jpg", "a.png", "b.JPG"});
+        // Pending moves: No to the question keeps everything.
+        dragItem(w, 0, 2);
+        m_dialogs->answers << false;
+        run("Renommer tout");
+        QCOMPARE(m_dialogs->questions, QStringList({"Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.png", "b.JPG", "c.jpg"}));
+
+        // Yes: the files take the base name in the folder's order, each its own extension,
+        // and the sheet shows the folder as it now is.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
+        QVERIFY(!w.folder().PendingMoves);
+        QVERIFY(m_dialogs->messages.isEmpty());
+
+        // A base name that would leave the folder is refused, file by file.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("../x"));
+            d->accept();
+        });
+        run("Renommer tout");
+        QCOMPARE(m_dialogs->messages.size(), 3);
+        QCOMPARE(m_dialogs->messages.first(), QStringLiteral("Erreur en renommant Mer1.png en ../x1.png"));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
+        QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("../x1.png")));
+    }
+
+    void prefixRemovalRefusesConflicts()
+    {
+        FormOrvalis &w = open({"A00x.jpg", "A01x.jpg", "A7 nuit.jpg", "a01photo.jpg"});
+        run("Axx");
+        QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant A01x.jpg en x.jpg"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({" nuit.jpg", "a01photo.jpg", "A01x.jpg", "x.jpg"}));
+        // The sheet keeps its order; its entries take the new names.
+        QCOMPARE(sheetNames(w), QStringList({"x.jpg", "a01photo.jpg", "A01x.jpg", " nuit.jpg"}));
+    }
+
+    void renameOneKeepsItSelectedAtItsPlace()
+    {
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg"});
+        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 1, Qt::ControlModifier);
+        run("Renommer");
+        QCOMPARE(m_dialogs->messages, QStringList({"Pour renommer, une seule vignette doit être sélectionnée"}));
+
+        clickItem(w, 1, Qt::ControlModifier);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("z.JPG"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"b.jpg", "c.jpg", "z.JPG"}));
+        QCOMPARE(sheetNames(w), QStringList({"b.jpg", "c.jpg", "z.JPG"}));
+        QCOMPARE(selectedItems(w), QList<int>({2}));
+
+        // Another extension is refused, and offered again next time.
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("z.png"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("Erreur : modification de l'extension interdite"));
+        QCOMPARE(m_renOne->findChild<QLineEdit *>(QStringLiteral("m_otherNameEdit"))->text(), QStringLiteral("z.JPG"));
+        whenDialogOpens([](QDialog *d) { d->reject(); });
+        run("Renommer");
+        QCOMPARE(m_renOne->findChild<QLineEdit *>(QStringLiteral("m_otherNameEdit"))->text(), QStringLiteral("z.png"));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"b.jpg", "c.jpg", "z.JPG"}));
+    }
+
+    void trashAndMoveTakeOnlyWhatLeft()
+    {
+        QTemporaryDir home, elsewhere;
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        run("Supprimer");
+        QCOMPARE(m_dialogs->messages, QStringList({"Aucun fichier n'est sélectionné"}));
+
+        clickItem(w, 1, Qt::ControlModifier);
+        run("Supprimer");
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "c.jpg", "d.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "c.jpg", "d.jpg"}));
+        QVERIFY(QFile::exists(home.filePath("data/Trash/files/b.jpg")));
+
+        // Move: a taken destination keeps its file and the entry; the other one moves.
+        QVERIFY(writeBytes(elsewhere.filePath("c.jpg"), "taken"));
+        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 1, Qt::ControlModifier);
+        m_dialogs->folderAnswer = elsewhere.path();
+        run("Déplacer");
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("Déplacement impossible. Le fichier %1 existe déjà")
+                                                 .arg(elsewhere.filePath("c.jpg")));
+        QCOMPARE(sheetNames(w), QStringList({"c.jpg", "d.jpg"}));
+        QCOMPARE(selectedItems(w), QList<int>({0}));
+        QCOMPARE(namesOnDisk(elsewhere.path()), QStringList({"a.jpg", "c.jpg"}));
+        QCOMPARE(readBytes(elsewhere.filePath("c.jpg")), QByteArray("taken"));
+        QCOMPARE(w.moveFolder(), elsewhere.path());
+        qunsetenv("XDG_DATA_HOME");
+    }
+};
+
+QTEST_MAIN(WindowCommandsTest)
+#include "windowcommands_test.moc"
