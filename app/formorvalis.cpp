@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -565,7 +566,9 @@ void FormOrvalis::reportPictureFailure(const QString &name, ThumbResult::Outcome
 
 void FormOrvalis::picturePressed(int index)
 {
-    if (!m_preview->ShowInPreview(index))
+    m_preview->ShowInPreview(index);
+    // The decode's verdict comes later; a file already gone stops the press here, cheaply.
+    if (!QFileInfo::exists(m_folder.pathOf(m_folder.nameAt(index))))
         m_sheet->refusePress();
 }
 

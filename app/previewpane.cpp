@@ -2,6 +2,7 @@
 
 #include "foldersheet.h"
 #include "geometry.h"
+#include "latestdecode.h"
 #include "naming.h"
 #include "pictureregistry.h"
 #include "pictureview.h"
@@ -16,6 +17,8 @@ PreviewPane::PreviewPane(const FolderSheet &folder, QAbstractScrollArea *sheetAr
     , m_sheetArea(sheetArea)
     , m_page(new PictureView)
     , m_enlarged(new PictureView(sheetArea->viewport()))
+    , m_previewDecode(new LatestDecode(this))
+    , m_enlargeDecode(new LatestDecode(this))
 {
     m_page->setObjectName(QStringLiteral("preview"));
     m_page->setAccessibleName(QStringLiteral("Vue"));
@@ -29,52 +32,62 @@ PreviewPane::PreviewPane(const FolderSheet &folder, QAbstractScrollArea *sheetAr
     connect(m_enlarged, &PictureView::clicked, this, &PreviewPane::EnlargedViewClick);
 }
 
-bool PreviewPane::ShowInPreview(int index)
+void PreviewPane::ShowInPreview(int index)
 {
     const QString name = m_folder.nameAt(index);
     if (name.isEmpty())
-        return false;
+        return;
     emit showing(name);
-    DecodedPicture picture =
-        PictureRegistry::instance().read({m_folder.pathOf(name), m_page->size() * m_page->devicePixelRatio()});
-    // A picture shown on the sheet with the red placeholder previews the same way, so that
-    // it can still be selected, moved or deleted.
-    if (showsPlaceholder(picture, name)) {
-        picture.image = unreadablePlaceholder();
-        picture.status = DecodedPicture::Status::Ok;
-    }
-    if (picture.status != DecodedPicture::Status::Ok) {
-        emit previewFailed(name, picture.errorText);
-        return false;
-    }
-    m_page->setFittedPicture(picture.image);
-    m_currentPicture = name;
-    return true;
+    // The enlarged view belongs to the picture pressed before.
+    m_enlargeDecode->cancel();
+    m_previewDecode->start({m_folder.pathOf(name), m_page->size() * m_page->devicePixelRatio()},
+                           [this, name](DecodedPicture picture) {
+                               // A picture shown on the sheet with the red placeholder previews
+                               // the same way, so that it can still be selected, moved or deleted.
+                               if (showsPlaceholder(picture, name)) {
+                                   picture.image = unreadablePlaceholder();
+                                   picture.status = DecodedPicture::Status::Ok;
+                               }
+                               if (picture.status != DecodedPicture::Status::Ok) {
+                                   emit previewFailed(name, picture.errorText);
+                                   return;
+                               }
+                               m_page->setFittedPicture(picture.image);
+                               m_currentPicture = name;
+                           });
 }
 
 void PreviewPane::ImageVueClick()
 {
-    const QString path = m_folder.pathOf(m_currentPicture);
-    if (m_currentPicture.isEmpty() || !QFileInfo::exists(path))
+    const QString name = m_currentPicture;
+    const QString path = m_folder.pathOf(name);
+    if (name.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QString ext = QString::fromStdU16String(ExtractFileExt(m_currentPicture.toStdU16String())).toUpper();
+    const QString ext = QString::fromStdU16String(ExtractFileExt(name.toStdU16String())).toUpper();
     if (ext != QLatin1String(".BMP") && ext != QLatin1String(".JPG") && ext != QLatin1String(".JPEG"))
         return;
     const int W = m_sheetArea->width() - 24;
     const int H = m_sheetArea->height() - 4;
-    const DecodedPicture picture = PictureRegistry::instance().read({path, QSize(W, H)});
-    if (picture.status != DecodedPicture::Status::Ok) {
-        emit enlargeFailed(m_currentPicture);
-        return;
-    }
-    const Rect r = FitRect(picture.fullWidth, picture.fullHeight, W, H, false);
-    m_enlarged->setGeometry(m_sheetArea->viewport()->rect());
-    m_enlarged->setPicture(picture.image, QRect(r.left, r.top, r.width(), r.height()));
-    m_enlarged->show();
-    m_enlarged->raise();
+    m_enlargeDecode->start({path, QSize(W, H)}, [this, name, W, H](const DecodedPicture &picture) {
+        if (picture.status != DecodedPicture::Status::Ok) {
+            emit enlargeFailed(name);
+            return;
+        }
+        const Rect r = FitRect(picture.fullWidth, picture.fullHeight, W, H, false);
+        m_enlarged->setGeometry(m_sheetArea->viewport()->rect());
+        m_enlarged->setPicture(picture.image, QRect(r.left, r.top, r.width(), r.height()));
+        m_enlarged->show();
+        m_enlarged->raise();
+    });
+}
+
+bool PreviewPane::isDecoding() const
+{
+    return m_previewDecode->isPending() || m_enlargeDecode->isPending();
 }
 
 void PreviewPane::EnlargedViewClick()
 {
+    m_enlargeDecode->cancel();
     m_enlarged->hide();
 }

@@ -4,12 +4,14 @@
 #include <QString>
 
 struct FolderSheet;
+class LatestDecode;
 class PictureView;
 class QAbstractScrollArea;
 class QWidget;
 
 // The "Vue" page: the picture last pressed on the sheet, and on a click that picture
-// enlarged over the visible sheet until the next click on it. Window thread only.
+// enlarged over the visible sheet until the next click on it. Pictures are decoded off the
+// window thread, the latest request winning. Window thread only.
 class PreviewPane : public QObject
 {
     Q_OBJECT
@@ -23,14 +25,18 @@ public:
     // The name of the picture last shown in the page, as the sheet holds it.
     QString CurrentPicture() const { return m_currentPicture; }
 
-    // Shows sheet item `index` in the page; false (after previewFailed) when it cannot be read.
-    bool ShowInPreview(int index);
-    // Shows CurrentPicture enlarged, when it is still there and is a JPEG or a bitmap.
+    // Brings the page to the front for sheet item `index` (showing) and starts reading it;
+    // the picture, or previewFailed, follows once it is decoded.
+    void ShowInPreview(int index);
+    // Starts showing CurrentPicture enlarged, when it is still there and is a JPEG or a
+    // bitmap; the view appears, or enlargeFailed follows, once it is decoded.
     void ImageVueClick();
+    // A preview or enlarged picture still being decoded.
+    bool isDecoding() const;
     void EnlargedViewClick();
 
 signals:
-    // Before the picture is read: the page should come to the front.
+    // At the press, before the picture is read: the page should come to the front.
     void showing(const QString &name);
     void previewFailed(const QString &name, const QString &reason);
     void enlargeFailed(const QString &name);
@@ -41,4 +47,6 @@ private:
     PictureView *m_page;
     PictureView *m_enlarged;
     QString m_currentPicture;
+    LatestDecode *m_previewDecode;
+    LatestDecode *m_enlargeDecode;
 };

@@ -2,11 +2,13 @@
 
 #include "foldersheet.h"
 #include "geometry.h"
+#include "latestdecode.h"
 #include "pictureregistry.h"
 #include "qtthumbnail.h"
 #include "sheetpainter.h"
 #include "thumbrender.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,6 +23,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     , m_folder(folder)
     , m_surface(new QWidget)
     , m_autoScroll(new QTimer(this))
+    , m_zoomDecode(new LatestDecode(this))
 {
     setObjectName(QStringLiteral("sheetView"));
     setAccessibleName(QStringLiteral("Planche des vignettes"));
@@ -171,43 +174,63 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
 
 bool SheetView::RenderPicture(const QString &name)
 {
+    return showZoom(name, -1);
+}
+
+bool SheetView::showZoom(const QString &name, int index)
+{
+    const QString path = m_folder.pathOf(name);
+    if (!QFileInfo::exists(path))
+        return false;
     const int W = width();
     const int H = height();
     const int p = verticalScrollBar()->value();
     const bool fit = m_stretch;
-    DecodedPicture picture = PictureRegistry::instance().read({m_folder.pathOf(name), fit ? QSize(W - 24, H - 4) : QSize()});
-    if (picture.status != DecodedPicture::Status::Ok) {
-        if (!showsPlaceholder(picture, name))
-            return false;
-        // Like a thumbnail: an unreadable picture shows as the red placeholder.
-        picture.image = unreadablePlaceholder();
-        picture.fullWidth = picture.image.width();
-        picture.fullHeight = picture.image.height();
-    }
-    const int w = picture.fullWidth, h = picture.fullHeight;
-    QRect target;
-    if (!fit || (W - 20 >= w && H - 2 >= h)) {
-        target = QRect(0, p, w, h);
-    } else {
-        const Rect r = FitRect(w, h, W - 24, H - 4, false);
-        target = QRect(r.left, r.top + p, r.width(), r.height());
-    }
-    m_zoomImage = picture.image.size() == target.size()
-        ? picture.image
-        : picture.image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_zoomRect = target;
     m_zoomShown = true;
+    m_zoomImage = QImage();
+    m_zoomRect = QRect();
     m_folder.BuildingFlag = false;
     m_surface->update();
+    const PictureRequest request{path, fit ? QSize(W - 24, H - 4) : QSize()};
+    m_zoomDecode->start(request, [this, name, index, W, H, p, fit](DecodedPicture picture) {
+        if (picture.status != DecodedPicture::Status::Ok) {
+            if (!showsPlaceholder(picture, name)) {
+                hideZoom();
+                return;
+            }
+            // Like a thumbnail: an unreadable picture shows as the red placeholder.
+            picture.image = unreadablePlaceholder();
+            picture.fullWidth = picture.image.width();
+            picture.fullHeight = picture.image.height();
+        }
+        const int w = picture.fullWidth, h = picture.fullHeight;
+        QRect target;
+        if (!fit || (W - 20 >= w && H - 2 >= h)) {
+            target = QRect(0, p, w, h);
+        } else {
+            const Rect r = FitRect(w, h, W - 24, H - 4, false);
+            target = QRect(r.left, r.top + p, r.width(), r.height());
+        }
+        m_zoomImage = picture.image.size() == target.size()
+            ? picture.image
+            : picture.image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_zoomRect = target;
+        m_surface->update();
+        // The sheet may have changed under a slow decode; only the same picture is named.
+        if (index >= 0 && m_folder.nameAt(index) == name)
+            emit zoomed(index);
+    });
     return true;
 }
 
 void SheetView::hideZoom()
 {
+    m_zoomDecode->cancel();
     if (!m_zoomShown)
         return;
     m_zoomShown = false;
     m_zoomImage = QImage();
+    m_zoomRect = QRect();
     m_surface->update();
 }
 
@@ -260,8 +283,7 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
         sheet.SetSelected(i, true);
         PaintCell(i, true);
         m_folder.BuildingFlag = false;
-        if (RenderPicture(m_folder.nameAt(i)))
-            emit zoomed(i);
+        showZoom(m_folder.nameAt(i), i);
         emit selectionChanged();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 struct FolderSheet;
+class LatestDecode;
 class QTimer;
 
 // The thumbnail sheet in its scroll area: paints the cells of the shown folder, answers the
@@ -35,18 +36,21 @@ public:
     void setStretch(bool on) { m_stretch = on; }
 
     // Shows picture `name` of the sheet's folder enlarged over the visible sheet (own size,
-    // or fitted with "Strech"); false when it cannot be read.
+    // or fitted with "Strech"); false when the file is gone. The zoom counts as shown at
+    // once, so that the next press ends it; the picture is decoded off the window thread
+    // and drawn when it lands, or the zoom ends quietly when it cannot be read.
     bool RenderPicture(const QString &name);
     void hideZoom();
     bool isZoomShown() const { return m_zoomShown; }
+    // Empty until the picture has landed: its size is known only from the decode.
     QRect zoomRect() const { return m_zoomRect; }
 
     bool isDragging() const { return m_dragging; }
     // The red outline that follows the pointer during a move, in sheet pixels.
     QRect dragOutline() const;
 
-    // Called from a picturePressed() slot: the press goes no further (the preview could not
-    // show the picture).
+    // Called from a picturePressed() slot: the press goes no further (the picture's file is
+    // gone).
     void refusePress() { m_pressRefused = true; }
 
 signals:
@@ -57,7 +61,7 @@ signals:
     // The picture moved from `from` to `to`; PendingMoves is set.
     void pictureMoved(int from, int to);
     void selectionChanged();
-    // The right button shows the picture: its name and information.
+    // The right button's picture has landed: its name and information.
     void zoomed(int index);
 
 protected:
@@ -70,6 +74,8 @@ private:
     void mouseUp(int x, int y);
     void autoScrollStep();
     void updateOutline();
+    // RenderPicture; `index` is said through zoomed() once the picture lands.
+    bool showZoom(const QString &name, int index);
 
     FolderSheet &m_folder;
     QWidget *m_surface = nullptr;
@@ -88,6 +94,7 @@ private:
     bool m_zoomShown = false;
     QImage m_zoomImage;
     QRect m_zoomRect; // in sheet pixels
+    LatestDecode *m_zoomDecode = nullptr;
 
     QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
 };

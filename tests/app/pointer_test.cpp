@@ -163,7 +163,7 @@ private slots:
         press(centre(0), Qt::RightButton); // p.jpg is item 0
         release(centre(0), Qt::RightButton);
         QVERIFY(w.sheetView()->isZoomShown());
-        QCOMPARE(w.sheetView()->zoomRect(), QRect(0, 0, 596, 447));
+        QTRY_COMPARE(w.sheetView()->zoomRect(), QRect(0, 0, 596, 447));
         const QString status = control<QLabel>(w, "fileStatus")->text();
         QVERIFY(status.startsWith(QStringLiteral("p.jpg -   ")));
         QVERIFY(status.endsWith(QStringLiteral("Ko,  (640 x 480)")));

@@ -403,27 +403,30 @@ private slots:
         clickItem(w, 0, Qt::ControlModifier);
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(control<QLabel>(w, "fileStatus")->text(), QStringLiteral("big.jpg"));
-        QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
         QVERIFY(!preview.page()->picture().isNull());
 
         w.sheetView()->resize(741, 451);
         QTest::mouseClick(preview.page(), Qt::LeftButton);
-        QVERIFY(enlarged->isVisible());
+        QTRY_VERIFY(enlarged->isVisible());
         QCOMPARE(enlarged->target(), QRect(0, 0, 596, 447));
         QTest::mouseClick(enlarged, Qt::LeftButton);
         QVERIFY(enlarged->isHidden());
 
         // A GIF shows in the preview; a click on it shows nothing new.
         clickItem(w, 1, Qt::ControlModifier);
-        QCOMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
         QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(!preview.isDecoding());
         QVERIFY(enlarged->isHidden());
 
         // Once the pressed file is gone, a click does nothing.
         clickItem(w, 0, Qt::ControlModifier);
         QCOMPARE(selectedItems(w), QList<int>({1}));
+        QTRY_VERIFY(!preview.isDecoding());
         QVERIFY(QFile::remove(path("big.jpg")));
         QTest::mouseClick(preview.page(), Qt::LeftButton);
+        QVERIFY(!preview.isDecoding());
         QVERIFY(enlarged->isHidden());
         QVERIFY(m_dialogs->messages.isEmpty());
 
@@ -434,23 +437,85 @@ private slots:
         m_dialogs->answers << false;
         QVERIFY(w.openFolder(other.path()));
         clickItem(w, 0, Qt::ControlModifier);
-        QCOMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("small.gif"));
         clickItem(w, 1, Qt::ControlModifier);
-        QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
         QTest::mouseClick(preview.page(), Qt::LeftButton);
-        QVERIFY(enlarged->isVisible());
+        QTRY_VERIFY(enlarged->isVisible());
         QTest::mouseClick(enlarged, Qt::LeftButton);
         QVERIFY(QFile::remove(path("big.jpg")));
         QCOMPARE(selectedItems(w), QList<int>({0}));
         m_dialogs->messages.clear();
 
-        // A press whose preview cannot load reports it, keeps the last picture's name and
-        // goes no further.
+        // A press on a vanished picture reports it when the decode gives up, keeps the last
+        // picture's name and goes no further.
         clickItem(w, 1, Qt::ControlModifier);
-        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(selectedItems(w), QList<int>({0}));
+        QTRY_COMPARE(m_dialogs->messages.size(), 1);
         QVERIFY(m_dialogs->messages.first().startsWith(QStringLiteral("Impossible d'afficher l'image big.jpg")));
         QCOMPARE(preview.CurrentPicture(), QStringLiteral("big.jpg"));
         QCOMPARE(selectedItems(w), QList<int>({0}));
+    }
+
+    // The press comes back before any decode: the result can only land through the event
+    // loop, which the press never spins.
+    void pressReturnsBeforeTheDecode()
+    {
+        QVERIFY(makePicture(path("a.jpg"), 1600, 1200, Qt::red));
+        QVERIFY(makePicture(path("b.png"), 60, 40, Qt::green));
+        QVERIFY(makePicture(path("c.jpg"), 640, 480, Qt::blue));
+        FormOrvalis &w = window();
+        load(w);
+        PreviewPane &preview = *w.preview();
+        auto *pages = control<QTabWidget>(w, "pages");
+        pages->setCurrentIndex(3);
+
+        clickItem(w, 0, Qt::ControlModifier);
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(), QStringLiteral("a.jpg"));
+        QCOMPARE(selectedItems(w), QList<int>({0}));
+        QVERIFY(preview.isDecoding());
+        QVERIFY(preview.page()->picture().isNull());
+        QVERIFY(preview.CurrentPicture().isEmpty());
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("a.jpg"));
+        QVERIFY(!preview.page()->picture().isNull());
+
+        // Latest wins: a picture overtaken by the next press never shows, nor does its
+        // failure (c.jpg is damaged after the load).
+        QVERIFY(writeBytes(path("c.jpg"), "not a picture"));
+        for (int i : {2, 1, 2, 1})
+            clickItem(w, i, Qt::ControlModifier);
+        QTRY_COMPARE(preview.CurrentPicture(), QStringLiteral("b.png"));
+        QVERIFY(!preview.isDecoding());
+        QTest::qWait(100); // anything of the overtaken decodes would land now
+        QCOMPARE(preview.CurrentPicture(), QStringLiteral("b.png"));
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(selectedItems(w), QList<int>({0}));
+
+        // The right button: the zoom counts as shown at once, its picture lands later, and a
+        // press before it lands ends it for good.
+        SheetView &sheet = *w.sheetView();
+        pressOn(w, cellCentre(w, 0), Qt::RightButton);
+        releaseOn(w, cellCentre(w, 0), Qt::RightButton);
+        QVERIFY(sheet.isZoomShown());
+        QVERIFY(sheet.zoomRect().isEmpty());
+        QTRY_VERIFY(!sheet.zoomRect().isEmpty());
+        QVERIFY(control<QLabel>(w, "fileStatus")->text().startsWith(QStringLiteral("a.jpg - ")));
+        clickItem(w, 1, Qt::ControlModifier); // ends the zoom
+        QVERIFY(!sheet.isZoomShown());
+        pressOn(w, cellCentre(w, 0), Qt::RightButton);
+        releaseOn(w, cellCentre(w, 0), Qt::RightButton);
+        clickItem(w, 1, Qt::ControlModifier);
+        QTest::qWait(100);
+        QVERIFY(!sheet.isZoomShown());
+        QVERIFY(sheet.zoomRect().isEmpty());
+
+        // Closing with decodes under way waits for them or drops them, never touches a
+        // deleted window.
+        clickItem(w, 0, Qt::ControlModifier);
+        QTest::mouseClick(preview.page(), Qt::LeftButton);
+        m_w.reset();
+        QTest::qWait(100);
     }
 
     void zoomFitsTheView()
@@ -462,13 +527,21 @@ private slots:
         sheet.resize(741, 451);
         QVERIFY(sheet.RenderPicture(QStringLiteral("p.jpg")));
         QVERIFY(sheet.isZoomShown());
-        QCOMPARE(sheet.zoomRect(), QRect(0, 0, 596, 447)); // too tall for 451 - 2: fitted
+        QTRY_COMPARE(sheet.zoomRect(), QRect(0, 0, 596, 447)); // too tall for 451 - 2: fitted
         control<QCheckBox>(w, "stretchCheck")->setChecked(false);
         QVERIFY(sheet.RenderPicture(QStringLiteral("p.jpg")));
-        QCOMPARE(sheet.zoomRect(), QRect(0, 0, 640, 480)); // own size, cut by the view
+        QTRY_COMPARE(sheet.zoomRect(), QRect(0, 0, 640, 480)); // own size, cut by the view
         sheet.hideZoom();
         QVERIFY(!sheet.isZoomShown());
         QVERIFY(!sheet.RenderPicture(QStringLiteral("absent.jpg")));
+        QVERIFY(!sheet.isZoomShown());
+
+        // A picture that exists but cannot be read ends the zoom quietly once it lands.
+        QVERIFY(writeBytes(path("x.bmp"), "BM"));
+        QVERIFY(sheet.RenderPicture(QStringLiteral("x.bmp")));
+        QVERIFY(sheet.isZoomShown());
+        QTRY_VERIFY(!sheet.isZoomShown());
+        QVERIFY(m_dialogs->messages.isEmpty());
     }
 };
 
