@@ -8,6 +8,8 @@
 #include "previewpane.h"
 #include "settingsfile.h"
 #include "sheetview.h"
+#include "slide.h"
+#include "slideshow.h"
 #include "userdialogs.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,7 +45,9 @@ QLabel *shortcutLabel(const QString &caption, QWidget *parent)
     auto *label = new QLabel(caption, parent);
     label->setObjectName(caption);
     label->setCursor(Qt::PointingHandCursor);
-    label->setStyleSheet(QStringLiteral("color: blue;"));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(p);
     label->setAccessibleName(caption);
     return label;
 }
@@ -67,6 +72,7 @@ FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
     , m_loader(new FolderLoader(m_folder, this))
+    , m_launcher(DesktopLauncher::system())
 {
     setObjectName(QStringLiteral("FormOrvalis"));
     setWindowTitle(caption());
@@ -89,6 +95,11 @@ FormOrvalis::~FormOrvalis()
 void FormOrvalis::setSecondaryWindows(const SecondaryWindows &windows)
 {
     m_windows = windows;
+}
+
+void FormOrvalis::setDesktopLauncher(std::unique_ptr<DesktopLauncher> launcher)
+{
+    m_launcher = std::move(launcher);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -114,7 +125,7 @@ void FormOrvalis::buildActions()
     m_retouchAction = make(QStringLiteral("Retouche image"), QStringLiteral("Retouche image"),
                            QStringLiteral("applications-graphics"), nullptr);
     m_slideshowAction = make(QStringLiteral("Diaporama"), QStringLiteral("Diaporama"),
-                             QStringLiteral("media-playback-start"), nullptr);
+                             QStringLiteral("media-playback-start"), &FormOrvalis::BitBtnDiapoClick);
     m_deleteAction = make(QStringLiteral("Supprimer"), QStringLiteral("Supprimer fichiers selectionnés"),
                           QStringLiteral("edit-delete"), &FormOrvalis::Supprimer1Click);
     m_captureAction = make(QStringLiteral("Capture image écran"), QStringLiteral("Capture image écran"),
@@ -184,8 +195,13 @@ void FormOrvalis::buildMenus()
         inert(outils, QString::fromUtf8(e));
 
     QMenu *systeme = menuBar()->addMenu(QStringLiteral("&Système"));
-    for (const char *e : {"Notepad", "Calculatrice", "Paintbrush", "CdPlayer"})
-        systeme->addAction(QString::fromUtf8(e));
+    const std::pair<const char *, Accessory> programs[] = {{"Notepad", Accessory::Notepad},
+                                                           {"Calculatrice", Accessory::Calculatrice},
+                                                           {"Paintbrush", Accessory::Paintbrush},
+                                                           {"CdPlayer", Accessory::CdPlayer}};
+    for (const auto &[text, accessory] : programs)
+        connect(systeme->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, accessory] { StartProgram(accessory); });
 
     QMenu *aide = menuBar()->addMenu(QStringLiteral("A&ide"));
     QAction *contenu = aide->addAction(QStringLiteral("Contenu"));
@@ -243,6 +259,11 @@ void FormOrvalis::buildCentralArea()
 
     m_sheet = new SheetView(m_folder);
     m_sheet->viewport()->installEventFilter(this);
+    m_timestampLabel = new QLabel(QStringLiteral("Horodatage"), m_sheet->viewport());
+    m_timestampLabel->setObjectName(QStringLiteral("timestampLabel"));
+    m_timestampLabel->setAutoFillBackground(true);
+    m_timestampLabel->move(408, 401);
+    m_timestampLabel->adjustSize();
     m_preview = new PreviewPane(m_folder, m_sheet, this);
 
     auto *splitter = new QSplitter(Qt::Horizontal, central);
@@ -279,6 +300,7 @@ QWidget *FormOrvalis::buildLeftPanel()
     m_fileList = new QListWidget;
     m_fileList->setObjectName(QStringLiteral("fileList"));
     m_fileList->setAccessibleName(QStringLiteral("Liste"));
+    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pages->addTab(m_preview->page(), QStringLiteral("Vue"));
     m_pages->addTab(info, QStringLiteral("Info"));
     m_pages->addTab(notes, QStringLiteral("Notes"));
@@ -296,11 +318,21 @@ QWidget *FormOrvalis::buildRightPanel()
     panel->setFixedWidth(159);
     auto *layout = new QVBoxLayout(panel);
 
-    auto *speed = new QLabel(QStringLiteral("Vitesse du diaporama"), panel);
+    m_timestampCheck = new QCheckBox(QStringLiteral("Horodatage"), panel);
+    m_timestampCheck->setObjectName(QStringLiteral("timestampCheck"));
+    auto *timestamp = new QPushButton(QStringLiteral("Horodatage"), panel);
+    timestamp->setObjectName(QStringLiteral("timestampButton"));
+    timestamp->setFixedSize(89, 25);
+    connect(timestamp, &QPushButton::clicked, this, &FormOrvalis::BtHorodatageClick);
+
+    auto *speed = new QLabel(QStringLiteral("Vitesse de défilement"), panel);
     m_speedSlider = new QSlider(Qt::Horizontal, panel);
     m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
     m_speedSlider->setAccessibleName(speed->text());
-    m_speedSlider->setTickPosition(QSlider::TicksBelow);
+    m_speedSlider->setRange(1, 16);
+    m_speedSlider->setValue(8);
+    m_speedSlider->setPageStep(1);
+    m_speedSlider->setTickPosition(QSlider::TicksAbove);
     speed->setBuddy(m_speedSlider);
 
     m_stretchCheck = new QCheckBox(QStringLiteral("Strech"), panel);
@@ -316,6 +348,9 @@ QWidget *FormOrvalis::buildRightPanel()
     m_sizeCombo->addItems({QStringLiteral("  64x64"), QStringLiteral("  80x80"), QStringLiteral("  96x96")});
     sizeLabel->setBuddy(m_sizeCombo);
 
+    layout->addWidget(m_timestampCheck);
+    layout->addWidget(timestamp, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
     layout->addWidget(speed);
     layout->addWidget(m_speedSlider);
     layout->addSpacing(12);
@@ -331,6 +366,11 @@ QWidget *FormOrvalis::buildRightPanel()
 QWidget *FormOrvalis::buildBottomPanel()
 {
     auto *panel = new QWidget;
+    m_bottomPanel = panel;
+    panel->setObjectName(QStringLiteral("bottomPanel"));
+    // Pointer moves over the bare panel and the "Wallpaper" label colour the label.
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
     auto *layout = new QGridLayout(panel);
     layout->setContentsMargins(8, 4, 8, 4);
 
@@ -344,11 +384,14 @@ QWidget *FormOrvalis::buildBottomPanel()
     m_progress->setTextVisible(false);
     layout->addWidget(m_progress, 0, 0, 1, 6);
 
-    QLabel *wallpaper = shortcutLabel(QStringLiteral("Wallpaper"), panel);
-    wallpaper->installEventFilter(this);
-    layout->addWidget(wallpaper, 1, 0);
+    m_wallpaperLabel = shortcutLabel(QStringLiteral("Wallpaper"), panel);
+    m_wallpaperLabel->setMouseTracking(true);
+    m_wallpaperLabel->installEventFilter(this);
+    layout->addWidget(m_wallpaperLabel, 1, 0);
     layout->addWidget(shortcutLabel(QStringLiteral("Diaporama"), panel), 1, 1);
-    layout->addWidget(shortcutLabel(QStringLiteral("Screensaver"), panel), 1, 2);
+    QLabel *screensaver = shortcutLabel(QStringLiteral("Screensaver"), panel);
+    screensaver->installEventFilter(this);
+    layout->addWidget(screensaver, 1, 2);
     layout->addWidget(shortcutLabel(QStringLiteral("Capture Ecran"), panel), 1, 3);
     layout->setColumnStretch(4, 1);
     auto *right = new QHBoxLayout;
@@ -379,6 +422,17 @@ void FormOrvalis::connectParts()
     connect(m_sizeCombo, &QComboBox::activated, this, &FormOrvalis::ThumbSizeChange);
     connect(m_stretchCheck, &QCheckBox::toggled, m_sheet, &SheetView::setStretch);
     connect(m_nameCheck, &QCheckBox::toggled, m_sheet, &SheetView::setNamesShown);
+
+    m_slideshow = new Slideshow(m_folder, *m_loader, *m_sheet, *m_fileList, this);
+    m_slideshow->setDelay(SlideDelay(m_speedSlider->value(), m_speedSlider->maximum()));
+    connect(m_stretchCheck, &QCheckBox::toggled, m_slideshow, &Slideshow::setStretch);
+    connect(m_speedSlider, &QSlider::valueChanged, this, &FormOrvalis::TrackBar1Change);
+    connect(m_fileList, &QListWidget::itemDoubleClicked, this, &FormOrvalis::FileListBox1DblClick);
+    connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
+    connect(m_slideshow, &Slideshow::slideFailed, this, [this](const QString &name, const QString &reason) {
+        showMessage(QStringLiteral("Impossible d'afficher l'image ") + name
+                    + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason));
+    });
 
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_loader, &FolderLoader::counted, this,
@@ -424,8 +478,14 @@ bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
         RefreshLayout();
         m_sheet->surface()->repaint();
     }
-    if (watched->objectName() == QLatin1String("Wallpaper") && event->type() == QEvent::MouseButtonRelease)
-        WallpaperLabelClick();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_wallpaperLabel)
+            WallpaperLabelClick();
+        else if (watched->objectName() == QLatin1String("Screensaver"))
+            Label3Click();
+    }
+    if (event->type() == QEvent::MouseMove)
+        bottomPanelMouseMove(watched, event);
     return QMainWindow::eventFilter(watched, event);
 }
 

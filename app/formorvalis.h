@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/filecommands.h"
+#include "desktoplauncher.h"
 #include "folderloader.h"
 #include "foldersheet.h"
 
@@ -22,6 +23,7 @@ class QProgressBar;
 class QSlider;
 class QTabWidget;
 class SheetView;
+class Slideshow;
 class UserDialogs;
 
 // The windows that the main window shows; created after it, in the program's start order.
@@ -50,6 +52,8 @@ public:
     ~FormOrvalis() override;
 
     void setSecondaryWindows(const SecondaryWindows &windows);
+    // What starts the "Système" programs and the screen saver; tests put a recording one.
+    void setDesktopLauncher(std::unique_ptr<DesktopLauncher> launcher);
 
     // Opens `path` as the folder tree does: makes it current, re-points the file list, then
     // runs the folder change handler. False when the folder cannot be entered.
@@ -58,6 +62,7 @@ public:
     const FolderSheet &folder() const { return m_folder; }
     SheetView *sheetView() const { return m_sheet; }
     PreviewPane *preview() const { return m_preview; }
+    Slideshow *slideshow() const { return m_slideshow; }
     // True while a folder load or a size rebuild is running.
     bool isBuilding() const { return m_loader->isBuilding(); }
     QString startDir() const { return m_startDir; }
@@ -107,6 +112,16 @@ private:
     void BitBtnFindClick();
     void Preferences1Click();
     void WallpaperLabelClick();
+    void Label3Click();
+    void StartProgram(Accessory accessory);
+    void bottomPanelMouseMove(QObject *watched, QEvent *event);
+
+    // Slideshow and timestamp.
+    void BitBtnDiapoClick();
+    void FileListBox1DblClick();
+    void TrackBar1Change();
+    void BtHorodatageClick();
+    bool giveUpPendingMoves();
 
     // File commands (formorvalis_files.cpp).
     void Renommertout1Click();
@@ -132,6 +147,8 @@ private:
     SheetView *m_sheet = nullptr;
     PreviewPane *m_preview = nullptr;
     FolderTree *m_folderTree = nullptr;
+    Slideshow *m_slideshow = nullptr;
+    std::unique_ptr<DesktopLauncher> m_launcher;
 
     // Controls.
     QComboBox *m_folderCombo = nullptr;
@@ -139,6 +156,10 @@ private:
     QListWidget *m_fileList = nullptr;
     QSlider *m_speedSlider = nullptr;
     QCheckBox *m_stretchCheck = nullptr;
+    QCheckBox *m_timestampCheck = nullptr; // read by nothing
+    QLabel *m_timestampLabel = nullptr;
+    QWidget *m_bottomPanel = nullptr;
+    QLabel *m_wallpaperLabel = nullptr;
     QCheckBox *m_nameCheck = nullptr;
     QComboBox *m_sizeCombo = nullptr;
     QProgressBar *m_progress = nullptr;

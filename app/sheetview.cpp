@@ -62,6 +62,8 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
         QPainter painter(m_surface);
         painter.fillRect(exposed, Qt::white);
         paintSheet(painter, exposed);
+        if (!m_slide.isNull())
+            painter.drawImage(QPoint(0, m_slideTop), m_slide);
         return true;
     }
     case QEvent::MouseButtonPress: {
@@ -100,6 +102,16 @@ void SheetView::LayoutSheet()
     m_surface->setFixedSize(size.width, size.height);
     verticalScrollBar()->setValue(0);
     m_cellPaints.clear();
+    m_slide = QImage();
+    m_surface->update();
+}
+
+void SheetView::showSlide(const QImage &canvas)
+{
+    hideZoom();
+    m_slide = canvas;
+    m_slideTop = verticalScrollBar()->value();
+    m_surface->show();
     m_surface->update();
 }
 

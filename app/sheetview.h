@@ -45,6 +45,11 @@ public:
     // Empty until the picture has landed: its size is known only from the decode.
     QRect zoomRect() const { return m_zoomRect; }
 
+    // The slideshow's picture, composed at the view's size, over the visible part of the
+    // sheet until the sheet is laid out again.
+    void showSlide(const QImage &canvas);
+    const QImage &slide() const { return m_slide; }
+
     bool isDragging() const { return m_dragging; }
     // The red outline that follows the pointer during a move, in sheet pixels.
     QRect dragOutline() const;
@@ -95,6 +100,9 @@ private:
     QImage m_zoomImage;
     QRect m_zoomRect; // in sheet pixels
     LatestDecode *m_zoomDecode = nullptr;
+
+    QImage m_slide;
+    int m_slideTop = 0; // in sheet pixels
 
     QHash<int, bool> m_cellPaints; // cells asked for by PaintCell, with their highlighting
 };

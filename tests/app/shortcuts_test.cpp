@@ -1,0 +1,165 @@
+#include "formaide.h"
+#include "formorvalis.h"
+#include "recordingdialogs.h"
+#include "testfiles.h"
+#include "windowdriver.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// Records what would have been started; nothing is installed.
+class RecordingLauncher : public DesktopLauncher
+{
+public:
+    QList<Accessory> *accessories;
+    int *screenSavers;
+
+    RecordingLauncher(QList<Accessory> *a, int *s)
+        : accessories(a)
+        , screenSavers(s)
+    {
+    }
+    bool startAccessory(Accessory accessory) override
+    {
+        *accessories << accessory;
+        return false;
+    }
+    bool activateScreenSaver() override
+    {
+        ++*screenSavers;
+        return false;
+    }
+};
+
+void moveOver(QWidget *w, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+QColor textColour(const QWidget *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+// The "Système" menu, the bottom panel's labels, the help window and the quick exits.
+class ShortcutsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CurrentTempDir> m_dir;
+    std::shared_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FormAide> m_aide;
+    std::unique_ptr<FormOrvalis> m_w;
+    QList<Accessory> m_started;
+    int m_screenSavers = 0;
+
+    FormOrvalis &start()
+    {
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_aide = std::make_unique<FormAide>(m_w.get());
+        m_w->setSecondaryWindows({nullptr, m_aide.get()});
+        m_w->setDesktopLauncher(std::make_unique<RecordingLauncher>(&m_started, &m_screenSavers));
+        m_w->show();
+        return *m_w;
+    }
+    // Runs `action` and closes the modal window it opens, if any; its class name or empty.
+    QString modalOf(const char *action)
+    {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        windowAction(*m_w, QString::fromUtf8(action))->trigger();
+        QTest::qWait(0);
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<CurrentTempDir>();
+        m_started.clear();
+        m_screenSavers = 0;
+    }
+    void cleanup()
+    {
+        m_aide.reset();
+        m_w.reset();
+        m_dir.reset();
+    }
+
+    void systemMenuStartsItsPrograms()
+    {
+        FormOrvalis &w = start();
+        for (const char *entry : {"Notepad", "Calculatrice", "Paintbrush", "CdPlayer"})
+            windowAction(w, QString::fromUtf8(entry))->trigger();
+        QCOMPARE(m_started, (QList<Accessory>{Accessory::Notepad, Accessory::Calculatrice, Accessory::Paintbrush,
+                                              Accessory::CdPlayer}));
+        // None installed: nothing is said.
+        QVERIFY(m_dialogs->messages.isEmpty());
+
+        QTest::mouseClick(control<QLabel>(w, "Screensaver"), Qt::LeftButton);
+        QCOMPARE(m_screenSavers, 1);
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    void wallpaperLabelHover()
+    {
+        FormOrvalis &w = start();
+        auto *wallpaper = control<QLabel>(w, "Wallpaper");
+        auto *panel = control<QWidget>(w, "bottomPanel");
+        QCOMPARE(textColour(wallpaper), QColor(Qt::blue));
+        moveOver(wallpaper, QPoint(2, 2));
+        const QColor hover = w.palette().color(QPalette::Highlight);
+        QCOMPARE(textColour(wallpaper), hover);
+        // Another label keeps the colour; only the bare panel gives the blue back.
+        moveOver(control<QLabel>(w, "Sonnerie"), QPoint(2, 2));
+        QCOMPARE(textColour(wallpaper), hover);
+        QCOMPARE(textColour(control<QLabel>(w, "Sonnerie")), QColor(Qt::blue));
+        QVERIFY(!panel->childAt(panel->width() / 2, panel->height() - 2));
+        moveOver(panel, QPoint(panel->width() / 2, panel->height() - 2));
+        QCOMPARE(textColour(wallpaper), QColor(Qt::blue));
+    }
+
+    void helpFromTheToolbarOnlyWhenIdle()
+    {
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            QVERIFY(makePicture(m_dir->filePath(QString::fromLatin1(name)), 40, 30));
+        FormOrvalis &w = start();
+        QCOMPARE(modalOf("Aide"), QStringLiteral("FormAide"));
+        QVERIFY(w.openFolder(m_dir->path()));
+        QVERIFY(w.folder().BusyFlag); // the load runs
+        QCOMPARE(modalOf("Aide"), QString());
+        QCOMPARE(modalOf("Contenu"), QStringLiteral("FormAide"));
+    }
+
+    void quitEndsWithoutQuestionOrSettings()
+    {
+        for (const char *name : {"a.png", "b.png"})
+            QVERIFY(makePicture(m_dir->filePath(QString::fromLatin1(name)), 40, 30));
+        FormOrvalis &w = start();
+        QVERIFY(w.openFolder(m_dir->path()));
+        QTRY_VERIFY(!w.isBuilding());
+        dragItem(w, 0, 1);
+        QVERIFY(w.folder().PendingMoves);
+        for (const char *action : {"Quitter", "Quitter l'Application"})
+            windowAction(w, QString::fromUtf8(action))->trigger();
+        m_aide.reset();
+        m_w.reset();
+        QVERIFY(m_dialogs->questions.isEmpty());
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Orvalis.ini"))));
+    }
+};
+
+QTEST_MAIN(ShortcutsTest)
+#include "shortcuts_test.moc"
