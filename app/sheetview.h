@@ -6,13 +6,16 @@
 
 struct FolderSheet;
 class LatestDecode;
+class QKeyEvent;
 class QTimer;
 
 // The thumbnail sheet in its scroll area: paints the cells of the shown folder, answers the
 // pointer (press, drag with the red outline, drop, Ctrl and Shift selection, the enlarged
-// picture of the right button, scrolling near the edges while dragging) and says what
-// happened through signals. It changes the lists of the folder it is given, never its files.
-// Window thread only.
+// picture of the right button, scrolling near the edges while dragging) and the keyboard (a
+// current cell with a focus frame; the keys take the pointer's paths: Space as Ctrl-click,
+// Shift+arrows as Shift-click, Enter as a press, Ctrl+arrows as a drop onto the neighbour),
+// and says what happened through signals. It changes the lists of the folder it is given,
+// never its files. Window thread only.
 class SheetView : public QScrollArea
 {
     Q_OBJECT
@@ -45,6 +48,9 @@ public:
     // Empty until the picture has landed: its size is known only from the decode.
     QRect zoomRect() const { return m_zoomRect; }
 
+    // The cell that the keys work on and that the focus frame shows, or -1.
+    int currentIndex() const { return m_current; }
+
     bool isDragging() const { return m_dragging; }
     // The red outline that follows the pointer during a move, in sheet pixels.
     QRect dragOutline() const;
@@ -66,12 +72,22 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void paintSheet(QPainter &painter, const QRect &exposed);
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void mouseMove(int x, int y);
     void mouseUp(int x, int y);
+    // The drop of a move that started at MoveSource, onto `target` (-1: nowhere).
+    void dropOn(int target);
+    void toggleMark(int index); // Ctrl-click
+    void markRange(int index); // Shift-click
+    bool keyPress(QKeyEvent *event);
+    static bool isSheetKey(const QKeyEvent *event);
+    // The valid item nearest to `target` in the direction of travel from the current cell.
+    int stepTarget(int target, bool forward) const;
+    void setCurrent(int index, bool scroll);
     void autoScrollStep();
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
@@ -83,6 +99,8 @@ private:
     bool m_namesShown = false;
     bool m_stretch = true;
     bool m_pressRefused = false;
+    int m_current = -1;
+    bool m_focusFrameShown = false; // since the keyboard was last used on the sheet
 
     bool m_dragging = false;
     int m_dragX = 0;
