@@ -5,6 +5,7 @@
 #include "latestdecode.h"
 #include "pictureregistry.h"
 #include "qtthumbnail.h"
+#include "sheetaccessible.h"
 #include "sheetpainter.h"
 #include "thumbrender.h"
 
@@ -22,10 +23,11 @@
 SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     : QScrollArea(parent)
     , m_folder(folder)
-    , m_surface(new QWidget)
+    , m_surface(new SheetSurface(this))
     , m_autoScroll(new QTimer(this))
     , m_zoomDecode(new LatestDecode(this))
 {
+    SheetAccessible::installFactory();
     setObjectName(QStringLiteral("sheetView"));
     setAccessibleName(QStringLiteral("Planche des vignettes"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -105,10 +107,12 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
             m_focusFrameShown = true;
-        if (!m_folder.Sheet.IsValidItem(m_current))
+        if (!m_folder.Sheet.IsValidItem(m_current)) {
             setCurrent(stepTarget(0, true), false);
-        else
+        } else {
             m_surface->update(cellRect(m_current));
+            notifyCell(m_current, QAccessible::Focus);
+        }
         break;
     }
     case QEvent::FocusOut:
@@ -302,7 +306,7 @@ void SheetView::ClearSelection()
     ThumbSheet &sheet = m_folder.Sheet;
     for (int i = 0; i < sheet.count(); ++i) {
         if (sheet.IsSelected(i)) {
-            sheet.SetSelected(i, false);
+            setMark(i, false);
             PaintCell(i, true);
         }
     }
@@ -329,7 +333,7 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
 
     if (button == Qt::RightButton) {
         ClearSelection();
-        sheet.SetSelected(i, true);
+        setMark(i, true);
         PaintCell(i, true);
         m_folder.BuildingFlag = false;
         showZoom(m_folder.nameAt(i), i);
@@ -350,7 +354,7 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
 
     // Start of a move.
     m_dragging = true;
-    sheet.SetSelected(i, true);
+    setMark(i, true);
     QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
     emit moveStarted(i);
     PaintCell(i, true);
@@ -364,10 +368,28 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     updateOutline();
 }
 
+void SheetView::setMark(int index, bool on)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    const bool was = sheet.IsSelected(index);
+    sheet.SetSelected(index, on);
+    if (sheet.IsSelected(index) != was)
+        notifyCell(index, on ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+}
+
+void SheetView::notifyCell(int index, QAccessible::Event type)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent event(m_surface, type);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
 void SheetView::toggleMark(int index)
 {
     ThumbSheet &sheet = m_folder.Sheet;
-    sheet.SetSelected(index, !sheet.IsSelected(index));
+    setMark(index, !sheet.IsSelected(index));
     PaintCell(index, true);
     emit selectionChanged();
 }
@@ -379,7 +401,7 @@ void SheetView::markRange(int index)
     const int lo = std::min(anchor, index), hi = std::max(anchor, index);
     const bool on = !sheet.IsSelected(index); // the pressed item decides for the whole range
     for (int k = lo; k <= hi; ++k) {
-        sheet.SetSelected(k, on);
+        setMark(k, on);
         PaintCell(k, true);
     }
     emit selectionChanged();
@@ -450,11 +472,15 @@ void SheetView::dropOn(int dropTarget)
     } else {
         m_folder.PendingMoves = true;
         sheet.MoveItem(source, target);
-        for (int k = std::min(source, target); k <= std::max(source, target); ++k)
+        for (int k = std::min(source, target); k <= std::max(source, target); ++k) {
             PaintCell(k, false);
+            // Each cell of the range now shows another picture.
+            notifyCell(k, QAccessible::NameChanged);
+            notifyCell(k, QAccessible::DescriptionChanged);
+        }
     }
     ClearSelection();
-    sheet.SetSelected(target, true);
+    setMark(target, true);
     PaintCell(target, true);
     const int from = source, to = target;
     source = target = -1;
@@ -524,6 +550,8 @@ void SheetView::setCurrent(int index, bool scroll)
         m_current = index;
         if (index >= 0)
             m_surface->update(cellRect(index));
+        if (m_surface->hasFocus())
+            notifyCell(index, QAccessible::Focus);
     }
     if (scroll && index >= 0) {
         const QRect r = cellRect(index);
@@ -587,7 +615,7 @@ bool SheetView::keyPress(QKeyEvent *event)
         // A drag of the current picture dropped onto the target.
         if (busy)
             return true;
-        sheet.SetSelected(current, true);
+        setMark(current, true);
         emit moveStarted(current);
         m_folder.MoveSource = current;
         dropOn(target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QHash>
 #include <QImage>
 #include <QScrollArea>
@@ -8,6 +9,24 @@ struct FolderSheet;
 class LatestDecode;
 class QKeyEvent;
 class QTimer;
+
+class SheetView;
+
+// The white surface the cells are painted on; its own class so that screen readers are
+// given the cells as items.
+class SheetSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SheetSurface(SheetView *view)
+        : m_view(view)
+    {
+    }
+    SheetView *view() const { return m_view; }
+
+private:
+    SheetView *m_view;
+};
 
 // The thumbnail sheet in its scroll area: paints the cells of the shown folder, answers the
 // pointer (press, drag with the red outline, drop, Ctrl and Shift selection, the enlarged
@@ -24,6 +43,7 @@ public:
 
     // The white surface the cells are painted on, in sheet pixels.
     QWidget *surface() const { return m_surface; }
+    const FolderSheet &folder() const { return m_folder; }
 
     // Sizes the sheet for the folder's listing and the view, and scrolls back to the top.
     void LayoutSheet();
@@ -88,6 +108,9 @@ private:
     // The valid item nearest to `target` in the direction of travel from the current cell.
     int stepTarget(int target, bool forward) const;
     void setCurrent(int index, bool scroll);
+    // SetSelected, told to screen readers when the mark changes.
+    void setMark(int index, bool on);
+    void notifyCell(int index, QAccessible::Event type);
     void autoScrollStep();
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
