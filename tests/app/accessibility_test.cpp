@@ -136,8 +136,11 @@ private slots:
     void marksMovesAndTheCurrentCellAreTold()
     {
         // The bridge turns active once it has reached the accessibility bus.
-        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000)) {
+            // Under with_a11y_bus.sh the bridge must come up.
+            QVERIFY(qEnvironmentVariableIsEmpty("ORVALIS_A11Y_BUS"));
             QSKIP("accessibility is not active on this platform");
+        }
         sheet()->setFocus(Qt::TabFocusReason);
         QVERIFY(has(QAccessible::Focus, 0));
         clickItem(*m_w, 1, Qt::ControlModifier);
