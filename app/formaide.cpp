@@ -43,6 +43,13 @@ QStringList FormAide::helpLines()
         QStringLiteral("fichier image individuellement et aussi d'enlever tous les préfixes Rxx (cas de "),
         QStringLiteral("plusieurs validations"),
         QStringLiteral("sans tout renommer)."),
+        QString(),
+        QStringLiteral("Au clavier : <Tab> mène à la planche des vignettes, où un cadre marque l'image "),
+        QStringLiteral("courante. Les flèches, <Début>, <Fin>, <Page préc.> et <Page suiv.> la changent ; "),
+        QStringLiteral("<Espace> la sélectionne ou la désélectionne (comme <Ctrl>+clic), <Maj>+flèche "),
+        QStringLiteral("étend la sélection (comme <Maj>+clic) et <Entrée> l'affiche dans la Vue. "),
+        QStringLiteral("<Ctrl>+flèche déplace l'image d'une place, <Ctrl>+<Début> et <Ctrl>+<Fin> la "),
+        QStringLiteral("mettent à la première ou à la dernière place ; VALIDER (<Ctrl>+S) rend l'ordre permanent."),
     };
 }
 

@@ -5,11 +5,13 @@
 #include "latestdecode.h"
 #include "pictureregistry.h"
 #include "qtthumbnail.h"
+#include "sheetaccessible.h"
 #include "sheetpainter.h"
 #include "thumbrender.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,15 +23,18 @@
 SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     : QScrollArea(parent)
     , m_folder(folder)
-    , m_surface(new QWidget)
+    , m_surface(new SheetSurface(this))
     , m_autoScroll(new QTimer(this))
     , m_zoomDecode(new LatestDecode(this))
 {
+    SheetAccessible::installFactory();
     setObjectName(QStringLiteral("sheetView"));
     setAccessibleName(QStringLiteral("Planche des vignettes"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidgetResizable(false);
+    // The sheet itself takes the focus, not its frame: one Tab stop.
+    setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Base);
 
     m_surface->setObjectName(QStringLiteral("sheet"));
@@ -40,6 +45,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     p.setColor(QPalette::Window, Qt::white);
     m_surface->setPalette(p);
     m_surface->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface->setFocusPolicy(Qt::StrongFocus);
     // The right button shows a picture enlarged here, not the window's menu.
     m_surface->setContextMenuPolicy(Qt::PreventContextMenu);
     m_surface->installEventFilter(this);
@@ -87,9 +93,44 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
         mouseUp(p.x(), p.y());
         return true;
     }
-    default:
-        return QScrollArea::eventFilter(watched, event);
+    case QEvent::ShortcutOverride:
+        // The sheet's keys stay the sheet's while it has the focus.
+        if (isSheetKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (keyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::FocusIn: {
+        // The frame is a keyboard cue: a click on the sheet leaves its look as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            m_focusFrameShown = true;
+        if (!m_folder.Sheet.IsValidItem(m_current)) {
+            setCurrent(stepTarget(0, true), false);
+        } else {
+            m_surface->update(cellRect(m_current));
+            notifyCell(m_current, QAccessible::Focus);
+        }
+        break;
     }
+    case QEvent::FocusOut:
+        if (m_current >= 0)
+            m_surface->update(cellRect(m_current));
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool SheetView::focusNextPrevChild(bool next)
+{
+    // QScrollArea would scroll the whole sheet into view, i.e. back to its top, on Tab.
+    return QWidget::focusNextPrevChild(next);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -97,6 +138,9 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
 
 void SheetView::LayoutSheet()
 {
+    // A new folder starts without a current cell; a resize keeps it.
+    if (!m_folder.Sheet.IsValidItem(m_current))
+        m_current = -1;
     const SheetSize size = ::LayoutSheet(m_folder.Sheet.geometry, viewport()->width(), viewport()->height(),
                                          m_folder.FileList.count());
     m_surface->setFixedSize(size.width, size.height);
@@ -165,6 +209,13 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
     // What was asked for has now been drawn; later repaints highlight again.
     for (auto it = m_cellPaints.begin(); it != m_cellPaints.end();)
         it = exposed.contains(cellRect(it.key())) ? m_cellPaints.erase(it) : std::next(it);
+
+    if (m_focusFrameShown && m_surface->hasFocus() && sheet.IsValidItem(m_current)) {
+        const QRect r = cellRect(m_current);
+        painter.setPen(QPen(m_surface->palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(r).adjusted(2, 2, -2, -2));
+    }
 
     if (m_dragging) {
         painter.setPen(Qt::red);
@@ -267,7 +318,7 @@ void SheetView::ClearSelection()
     ThumbSheet &sheet = m_folder.Sheet;
     for (int i = 0; i < sheet.count(); ++i) {
         if (sheet.IsSelected(i)) {
-            sheet.SetSelected(i, false);
+            setMark(i, false);
             PaintCell(i, true);
         }
     }
@@ -289,10 +340,12 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     emit picturePressed(i);
     if (m_pressRefused)
         return;
+    setCurrent(i, false); // no scrolling under the pointer
+    m_focusFrameShown = false;
 
     if (button == Qt::RightButton) {
         ClearSelection();
-        sheet.SetSelected(i, true);
+        setMark(i, true);
         PaintCell(i, true);
         m_folder.BuildingFlag = false;
         showZoom(m_folder.nameAt(i), i);
@@ -303,26 +356,17 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
         return;
 
     if (modifiers & Qt::ControlModifier) {
-        sheet.SetSelected(i, !sheet.IsSelected(i));
-        PaintCell(i, true);
-        emit selectionChanged();
+        toggleMark(i);
         return;
     }
     if (modifiers & Qt::ShiftModifier) {
-        const int anchor = std::clamp(sheet.RangeAnchor, 0, std::max(0, m_folder.FileList.count() - 1));
-        const int lo = std::min(anchor, i), hi = std::max(anchor, i);
-        const bool on = !sheet.IsSelected(i); // the pressed item decides for the whole range
-        for (int k = lo; k <= hi; ++k) {
-            sheet.SetSelected(k, on);
-            PaintCell(k, true);
-        }
-        emit selectionChanged();
+        markRange(i);
         return;
     }
 
     // Start of a move.
     m_dragging = true;
-    sheet.SetSelected(i, true);
+    setMark(i, true);
     QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
     emit moveStarted(i);
     PaintCell(i, true);
@@ -334,6 +378,45 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     m_dragOffsetY = y - origin.y;
     m_dragViewPos = m_surface->mapTo(viewport(), QPoint(x, y));
     updateOutline();
+}
+
+void SheetView::setMark(int index, bool on)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    const bool was = sheet.IsSelected(index);
+    sheet.SetSelected(index, on);
+    if (sheet.IsSelected(index) != was)
+        notifyCell(index, on ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+}
+
+void SheetView::notifyCell(int index, QAccessible::Event type)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent event(m_surface, type);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SheetView::toggleMark(int index)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    setMark(index, !sheet.IsSelected(index));
+    PaintCell(index, true);
+    emit selectionChanged();
+}
+
+void SheetView::markRange(int index)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    const int anchor = std::clamp(sheet.RangeAnchor, 0, std::max(0, m_folder.FileList.count() - 1));
+    const int lo = std::min(anchor, index), hi = std::max(anchor, index);
+    const bool on = !sheet.IsSelected(index); // the pressed item decides for the whole range
+    for (int k = lo; k <= hi; ++k) {
+        setMark(k, on);
+        PaintCell(k, true);
+    }
+    emit selectionChanged();
 }
 
 void SheetView::mouseMove(int x, int y)
@@ -384,28 +467,174 @@ void SheetView::mouseUp(int x, int y)
         return;
     m_dragging = false;
     m_autoScroll->stop();
-    m_folder.BeginBusy();
     updateOutline();
+    dropOn(m_folder.Sheet.ItemAt(x, y));
+}
+
+void SheetView::dropOn(int dropTarget)
+{
+    m_folder.BeginBusy();
     ThumbSheet &sheet = m_folder.Sheet;
     int &source = m_folder.MoveSource;
     int &target = m_folder.MoveTarget;
-    target = sheet.ItemAt(x, y);
+    target = dropTarget;
     const bool moved = target != source && target >= 0;
     if (!moved) {
         target = source;
     } else {
         m_folder.PendingMoves = true;
         sheet.MoveItem(source, target);
-        for (int k = std::min(source, target); k <= std::max(source, target); ++k)
+        for (int k = std::min(source, target); k <= std::max(source, target); ++k) {
             PaintCell(k, false);
+            // Each cell of the range now shows another picture.
+            notifyCell(k, QAccessible::NameChanged);
+            notifyCell(k, QAccessible::DescriptionChanged);
+        }
     }
     ClearSelection();
-    sheet.SetSelected(target, true);
+    setMark(target, true);
     PaintCell(target, true);
     const int from = source, to = target;
     source = target = -1;
     m_folder.EndBusy(); // also gives the default cursor back
+    setCurrent(to, true); // the current cell follows the picture
     if (moved)
         emit pictureMoved(from, to);
     emit selectionChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard
+
+bool SheetView::isSheetKey(const QKeyEvent *event)
+{
+    if (event->modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SheetView::stepTarget(int target, bool forward) const
+{
+    const ThumbSheet &sheet = m_folder.Sheet;
+    const int n = sheet.count();
+    if (n == 0)
+        return -1;
+    target = std::clamp(target, 0, n - 1);
+    // Cells whose picture failed are passed over, as the pointer cannot take them either.
+    if (forward) {
+        for (int k = target; k < n; ++k)
+            if (sheet.IsValidItem(k))
+                return k;
+        for (int k = target - 1; k > m_current; --k)
+            if (sheet.IsValidItem(k))
+                return k;
+    } else {
+        for (int k = target; k >= 0; --k)
+            if (sheet.IsValidItem(k))
+                return k;
+        for (int k = target + 1; k < m_current; ++k)
+            if (sheet.IsValidItem(k))
+                return k;
+    }
+    return -1;
+}
+
+void SheetView::setCurrent(int index, bool scroll)
+{
+    if (index != m_current) {
+        if (m_current >= 0)
+            m_surface->update(cellRect(m_current));
+        m_current = index;
+        if (index >= 0)
+            m_surface->update(cellRect(index));
+        if (m_surface->hasFocus())
+            notifyCell(index, QAccessible::Focus);
+    }
+    if (scroll && index >= 0) {
+        const QRect r = cellRect(index);
+        // (center() rounds down: one more pixel of margin keeps the far edge in view)
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    }
+}
+
+bool SheetView::keyPress(QKeyEvent *event)
+{
+    if (!isSheetKey(event))
+        return false;
+    if (m_dragging)
+        return true;
+    if (!m_focusFrameShown && m_current >= 0)
+        m_surface->update(cellRect(m_current));
+    m_focusFrameShown = true;
+    const bool busy = m_folder.BusyFlag;
+    if (m_zoomShown) {
+        // Like a press: the key only brings the thumbnails back.
+        if (!busy)
+            hideZoom();
+        return true;
+    }
+    ThumbSheet &sheet = m_folder.Sheet;
+    const int current = sheet.IsValidItem(m_current) ? m_current : -1;
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (busy || current < 0)
+            return true;
+        if (key == Qt::Key_Space)
+            toggleMark(current);
+        else
+            emit picturePressed(current);
+        return true;
+    }
+    if (current < 0) {
+        setCurrent(stepTarget(0, true), true);
+        return true;
+    }
+
+    const int columns = std::max(1, sheet.geometry.ColumnCount);
+    const int page = columns * std::max(1, viewport()->height() / std::max(1, sheet.geometry.CellHeight));
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Left: target = stepTarget(current - 1, false); break;
+    case Qt::Key_Right: target = stepTarget(current + 1, true); break;
+    case Qt::Key_Up: target = stepTarget(current - columns, false); break;
+    case Qt::Key_Down: target = stepTarget(current + columns, true); break;
+    case Qt::Key_PageUp: target = stepTarget(current - page, false); break;
+    case Qt::Key_PageDown: target = stepTarget(current + page, true); break;
+    case Qt::Key_Home: target = stepTarget(0, false); break;
+    case Qt::Key_End: target = stepTarget(sheet.count() - 1, true); break;
+    default: break;
+    }
+    if (target < 0 || target == current)
+        return true;
+
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ControlModifier) {
+        // A drag of the current picture dropped onto the target.
+        if (busy)
+            return true;
+        setMark(current, true);
+        emit moveStarted(current);
+        m_folder.MoveSource = current;
+        dropOn(target);
+        return true;
+    }
+    setCurrent(target, true);
+    if ((modifiers & Qt::ShiftModifier) && !busy)
+        markRange(target);
+    return true;
 }

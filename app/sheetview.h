@@ -1,18 +1,40 @@
 #pragma once
 
+#include <QAccessible>
 #include <QHash>
 #include <QImage>
 #include <QScrollArea>
 
 struct FolderSheet;
 class LatestDecode;
+class QKeyEvent;
 class QTimer;
+
+class SheetView;
+
+// The white surface the cells are painted on; its own class so that screen readers are
+// given the cells as items.
+class SheetSurface : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SheetSurface(SheetView *view)
+        : m_view(view)
+    {
+    }
+    SheetView *view() const { return m_view; }
+
+private:
+    SheetView *m_view;
+};
 
 // The thumbnail sheet in its scroll area: paints the cells of the shown folder, answers the
 // pointer (press, drag with the red outline, drop, Ctrl and Shift selection, the enlarged
-// picture of the right button, scrolling near the edges while dragging) and says what
-// happened through signals. It changes the lists of the folder it is given, never its files.
-// Window thread only.
+// picture of the right button, scrolling near the edges while dragging) and the keyboard (a
+// current cell with a focus frame; the keys take the pointer's paths: Space as Ctrl-click,
+// Shift+arrows as Shift-click, Enter as a press, Ctrl+arrows as a drop onto the neighbour),
+// and says what happened through signals. It changes the lists of the folder it is given,
+// never its files. Window thread only.
 class SheetView : public QScrollArea
 {
     Q_OBJECT
@@ -21,6 +43,7 @@ public:
 
     // The white surface the cells are painted on, in sheet pixels.
     QWidget *surface() const { return m_surface; }
+    const FolderSheet &folder() const { return m_folder; }
 
     // Sizes the sheet for the folder's listing and the view, and scrolls back to the top.
     void LayoutSheet();
@@ -49,6 +72,8 @@ public:
     // sheet until the sheet is laid out again.
     void showSlide(const QImage &canvas);
     const QImage &slide() const { return m_slide; }
+    // The cell that the keys work on and that the focus frame shows, or -1.
+    int currentIndex() const { return m_current; }
 
     bool isDragging() const { return m_dragging; }
     // The red outline that follows the pointer during a move, in sheet pixels.
@@ -71,12 +96,25 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void paintSheet(QPainter &painter, const QRect &exposed);
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void mouseMove(int x, int y);
     void mouseUp(int x, int y);
+    // The drop of a move that started at MoveSource, onto `target` (-1: nowhere).
+    void dropOn(int target);
+    void toggleMark(int index); // Ctrl-click
+    void markRange(int index); // Shift-click
+    bool keyPress(QKeyEvent *event);
+    static bool isSheetKey(const QKeyEvent *event);
+    // The valid item nearest to `target` in the direction of travel from the current cell.
+    int stepTarget(int target, bool forward) const;
+    void setCurrent(int index, bool scroll);
+    // SetSelected, told to screen readers when the mark changes.
+    void setMark(int index, bool on);
+    void notifyCell(int index, QAccessible::Event type);
     void autoScrollStep();
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
@@ -88,6 +126,8 @@ private:
     bool m_namesShown = false;
     bool m_stretch = true;
     bool m_pressRefused = false;
+    int m_current = -1;
+    bool m_focusFrameShown = false; // since the keyboard was last used on the sheet
 
     bool m_dragging = false;
     int m_dragX = 0;

@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
   xvfb xauth imagemagick
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   trash-cli
   libglib2.0-bin gsettings-desktop-schemas
 )

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+class SheetView;
+
+// What a screen reader is told of the sheet: a list whose items are the cells, each named
+// after its picture, described by its size line, selected when marked; the current cell is
+// the focused item. Cells are known by position, so after a move a cell reads the picture
+// that now stands there. Window thread only.
+class SheetAccessible : public QAccessibleWidget
+{
+public:
+    explicit SheetAccessible(SheetView *view);
+    ~SheetAccessible() override;
+
+    // Lets the accessibility framework find this interface for the sheet; once per program.
+    static void installFactory();
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
+
+    SheetView *view() const { return m_view; }
+
+private:
+    SheetView *m_view;
+    // Made on first request and kept to the end, both ways.
+    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable QHash<QAccessible::Id, int> m_indexOf;
+};

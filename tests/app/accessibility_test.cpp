@@ -1,0 +1,167 @@
+#include "formorvalis.h"
+#include "recordingdialogs.h"
+#include "testfiles.h"
+#include "windowdriver.h"
+
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct Notice
+{
+    QAccessible::Event type;
+    int child;
+    bool operator==(const Notice &o) const { return type == o.type && child == o.child; }
+};
+
+QList<Notice> s_notices;
+QObject *s_sheet = nullptr;
+
+void recordNotice(QAccessibleEvent *event)
+{
+    if (event->object() == s_sheet)
+        s_notices << Notice{event->type(), event->child()};
+}
+
+} // namespace
+
+// What the sheet tells assistive technologies, read in-process through Qt's interfaces.
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CurrentTempDir> m_dir;
+    std::shared_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FormOrvalis> m_w;
+
+    QWidget *sheet() const { return m_w->sheetView()->surface(); }
+    QAccessibleInterface *list() const { return QAccessible::queryAccessibleInterface(sheet()); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(sheet(), k, m); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->childCount(); ++i)
+            out << list()->child(i)->text(QAccessible::Name);
+        return out;
+    }
+    QList<int> selectedChildren() const
+    {
+        QList<int> out;
+        for (int i = 0; i < list()->childCount(); ++i)
+            if (list()->child(i)->state().selected)
+                out << i;
+        return out;
+    }
+    bool has(QAccessible::Event type, int child) const { return s_notices.contains(Notice{type, child}); }
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(recordNotice);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<CurrentTempDir>();
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            QVERIFY(makePicture(m_dir->filePath(QString::fromLatin1(name)), 640, 480));
+        QVERIFY(writeBytes(m_dir->filePath("e.bmp"), "BM")); // shows nothing
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_w->show();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        m_w->openFolder(m_dir->path());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_w->isBuilding(), 20000);
+        s_sheet = sheet();
+        s_notices.clear();
+    }
+    void cleanup()
+    {
+        s_sheet = nullptr;
+        m_w.reset();
+        m_dir.reset();
+    }
+
+    void cellsAreListItems()
+    {
+        QAccessibleInterface *l = list();
+        QVERIFY(l);
+        QCOMPARE(l->role(), QAccessible::List);
+        QCOMPARE(l->text(QAccessible::Name), QStringLiteral("Vignettes"));
+        QCOMPARE(names(), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.bmp"}));
+        QAccessibleInterface *cell = l->child(1);
+        QCOMPARE(cell->role(), QAccessible::ListItem);
+        QCOMPARE(cell->parent(), l);
+        QCOMPARE(l->indexOfChild(cell), 1);
+        QCOMPARE(l->child(1), cell); // the same interface each time
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d Ko, \\(640 x 480\\)$"))
+                    .match(cell->text(QAccessible::Description))
+                    .hasMatch());
+        QVERIFY(cell->state().selectable);
+        QVERIFY(l->child(4)->state().disabled); // the picture that failed
+        QCOMPARE(l->child(4)->text(QAccessible::Description), QString());
+        QVERIFY(!l->child(5));
+        // Where the cell is on screen, and back.
+        const QRect r = cell->rect();
+        QCOMPARE(r.size(), m_w->sheetView()->cellRect(1).size());
+        QCOMPARE(l->childAt(r.center().x(), r.center().y()), cell);
+    }
+
+    void marksAndTheCurrentCellAreShown()
+    {
+        sheet()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list()->focusChild(), list()->child(0));
+        QVERIFY(list()->child(0)->state().focused);
+        clickItem(*m_w, 1, Qt::ControlModifier);
+        QCOMPARE(selectedChildren(), QList<int>({1}));
+        QCOMPARE(list()->focusChild(), list()->child(1));
+        key(Qt::Key_Right);
+        QVERIFY(list()->child(2)->state().focused);
+        QVERIFY(!list()->child(1)->state().focused);
+        key(Qt::Key_Space);
+        QCOMPARE(selectedChildren(), QList<int>({1, 2}));
+        // After a move each cell reads the picture that now stands there.
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(names(), QStringList({"c.jpg", "a.jpg", "b.jpg", "d.jpg", "e.bmp"}));
+        QCOMPARE(selectedChildren(), QList<int>({0}));
+        QCOMPARE(list()->focusChild(), list()->child(0));
+    }
+
+    // Events reach an update handler only where a platform bridge makes accessibility active
+    // (a desktop session, or Xvfb with a session bus); offscreen there is none.
+    void marksMovesAndTheCurrentCellAreTold()
+    {
+        // The bridge turns active once it has reached the accessibility bus.
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000)) {
+            // Under with_a11y_bus.sh the bridge must come up.
+            QVERIFY(qEnvironmentVariableIsEmpty("ORVALIS_A11Y_BUS"));
+            QSKIP("accessibility is not active on this platform");
+        }
+        sheet()->setFocus(Qt::TabFocusReason);
+        QVERIFY(has(QAccessible::Focus, 0));
+        clickItem(*m_w, 1, Qt::ControlModifier);
+        QVERIFY(has(QAccessible::SelectionAdd, 1));
+        key(Qt::Key_Right);
+        QVERIFY(has(QAccessible::Focus, 2));
+        key(Qt::Key_Space);
+        QVERIFY(has(QAccessible::SelectionAdd, 2));
+        key(Qt::Key_Space);
+        QVERIFY(has(QAccessible::SelectionRemove, 2));
+
+        s_notices.clear();
+        key(Qt::Key_Home, Qt::ControlModifier); // C to the front: the range 0..2 changes
+        for (int k = 0; k <= 2; ++k)
+            QVERIFY(has(QAccessible::NameChanged, k));
+        QVERIFY(!has(QAccessible::NameChanged, 3));
+        QVERIFY(has(QAccessible::SelectionRemove, 2)); // b.jpg's mark, cleared by the drop
+        QVERIFY(has(QAccessible::SelectionAdd, 0));
+        QVERIFY(has(QAccessible::Focus, 0));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

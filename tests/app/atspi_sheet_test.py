@@ -1,0 +1,101 @@
+"""Reads the sheet of a running window through the AT-SPI tree, as a screen reader does.
+
+Usage: atspi_sheet_test.py CHILD. Runs inside a session bus with the accessibility bus
+enabled and an X display (with_a11y_bus.sh sets them up); exits 77 when it cannot.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("SKIP: python3-pyatspi is not installed")
+    sys.exit(77)  # skipped
+
+
+def find_application(pid, deadline):
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def fresh(node):
+    # The client keeps what it read; the test wants what the window says now.
+    node.clear_cache()
+    return node
+
+
+def cells(sheet):
+    fresh(sheet)
+    return [fresh(sheet.getChildAtIndex(i)) for i in range(sheet.childCount)]
+
+
+def selected(sheet):
+    return [i for i, c in enumerate(cells(sheet)) if c.getState().contains(pyatspi.STATE_SELECTED)]
+
+
+def focused(sheet):
+    return [i for i, c in enumerate(cells(sheet)) if c.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def main():
+    child_path = sys.argv[1]
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        child = subprocess.Popen([child_path, folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 text=True, env=env)
+        try:
+            return run(child)
+        finally:
+            child.kill()
+            child.wait()
+
+
+def run(child):
+    def say(command):
+        child.stdin.write(command + "\n")
+        child.stdin.flush()
+        assert child.stdout.readline().strip() == "ok", command
+
+    assert child.stdout.readline().strip() == "ready", "the window did not start"
+    app = find_application(child.pid, time.monotonic() + 30)
+    assert app is not None, "the window never appeared on the accessibility bus"
+
+    sheet = pyatspi.findDescendant(app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LIST
+                                   and n.name == "Vignettes")
+    assert sheet is not None, "no list named Vignettes"
+    names = [c.name for c in cells(sheet)]
+    assert names == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], names
+    for c in cells(sheet):
+        assert c.getRole() == pyatspi.ROLE_LIST_ITEM, c.getRoleName()
+        assert re.fullmatch(r"\d+\.\d\d Ko, \(64 x 48\)", c.description), c.description
+    assert selected(sheet) == [], selected(sheet)
+
+    say("focus")
+    say("key Right")
+    say("key Space")
+    assert selected(sheet) == [1], selected(sheet)
+    assert focused(sheet) == [1], focused(sheet)
+    say("key Right shift")
+    assert selected(sheet) == [1, 2], selected(sheet)
+
+    # b.jpg to the front: the cells read the new order, only it stays marked.
+    say("key Left")
+    say("key Home ctrl")
+    names = [c.name for c in cells(sheet)]
+    assert names == ["b.jpg", "a.jpg", "c.jpg", "d.jpg"], names
+    assert selected(sheet) == [0], selected(sheet)
+    assert focused(sheet) == [0], focused(sheet)
+    print("PASS: names, descriptions, selected and focused states read through AT-SPI")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
