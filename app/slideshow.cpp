@@ -6,6 +6,7 @@
 #include "sheetview.h"
 #include "slide.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -69,6 +70,10 @@ void Slideshow::BitBtnDiapoClick()
 void Slideshow::Timer1Timer()
 {
     if (m_slideLoading || m_list.count() == 0)
+        return;
+    // While a message is open the show waits: a run of unreadable files must not pile up
+    // one message box on another.
+    if (QApplication::activeModalWidget())
         return;
     // A file command waiting on one of its messages holds the sheet's lists; emptying them
     // would pull them from under its loop. A thumbnail build, though, is simply stopped.

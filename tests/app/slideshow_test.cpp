@@ -7,6 +7,7 @@
 #include "windowdriver.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -159,6 +160,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.slideshow()->isRunning(), 10000);
         QTRY_COMPARE(shownIndexes(spy), (QList<int>{1, 3, 4, 4}));
         QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    void ticksWaitWhileAMessageIsOpen()
+    {
+        FormOrvalis &w = open();
+        speed()->setValue(16);
+        list()->setCurrentRow(0);
+        QSignalSpy spy(w.slideshow(), &Slideshow::slideShown);
+        QDialog box(&w);
+        box.setModal(true);
+        box.show();
+        QVERIFY(QApplication::activeModalWidget() == &box);
+        windowAction(w, "Diaporama")->trigger();
+        QVERIFY(!QTest::qWaitFor([&] { return spy.count() > 0; }, 1200));
+        QCOMPARE(w.slideshow()->SlideIndex(), 0);
+        box.close();
+        QTRY_COMPARE(shownIndexes(spy).value(0, -1), 1);
     }
 
     void emptyListTicksDoNothing()
