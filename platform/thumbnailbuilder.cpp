@@ -27,7 +27,8 @@ constexpr int JobsAheadPerWorker = 4;
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
 // decode; the result is then of no use to anybody.
-ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, const std::function<bool()> &cancelled,
+ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
+                     const PictureOptions &options, const std::function<bool()> &cancelled,
                      bool *placeholder)
 {
     ThumbResult result;
@@ -45,7 +46,10 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, c
     result.fileSize = quint64(info.st_size);
 
     const PictureRegistry &registry = PictureRegistry::instance();
-    DecodedPicture decoded = registry.read(PictureRequest {path, QSize(thumbSize, thumbSize), cancelled});
+    PictureRequest request {path, QSize(thumbSize, thumbSize), cancelled};
+    request.upright = options.upright;
+    request.embeddedThumbnail = options.embeddedThumbnails;
+    DecodedPicture decoded = registry.read(request);
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;
@@ -104,6 +108,7 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
     m_paths = paths;
     m_thumbSize = std::max(1, thumbSize);
     m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
+    m_options = pictureOptions();
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -167,7 +172,7 @@ void ThumbnailBuilder::submitMore()
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
                       thumbSize = m_thumbSize,
-                      render = m_buildRenderer] {
+                      render = m_buildRenderer, options = m_options] {
             // A job of a cancelled or replaced build costs nothing, and one that is running
             // when its build goes stops at the decoder's next check.
             const auto stale = [this, generation] {
@@ -176,7 +181,7 @@ void ThumbnailBuilder::submitMore()
             if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, render, stale, &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, options, stale, &placeholder);
             if (stale())
                 return;
             result.generation = generation;
