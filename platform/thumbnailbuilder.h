@@ -95,6 +95,7 @@ private:
     QStringList m_paths;
     int m_thumbSize = 0;
     PictureOptions m_options; // the running build's, taken at start()
+    QString m_cacheRoot; // the shared thumbnail cache's, taken at start()
     ThumbRenderer m_renderer = nullptr; // as set
     ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
     int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit
