@@ -23,8 +23,10 @@ awk "BEGIN { exit !($load > 0.5) }" && echo "warning: load average $load, other 
 WARM=$(mktemp -d /tmp/camera-cache.XXXXXX)
 trap 'rm -rf "$WARM"' EXIT
 run() { "$BENCH" --repeat "$REPEAT" --workers 1 --side 72 "$@" "$CAMERA" | tail -n 1; }
-printf '%-34s %s\n' "" "$("$BENCH" --help 2>&1 >/dev/null | head -0)workers side pictures failed pics/s ms/pic cpu_ms/pic first_ms peak_MB"
-printf '%-34s %s\n' "full DCT (upright)" "$(run --options upright)"
+echo "$(ls "$CAMERA" | wc -l) files of $CAMERA, median of $REPEAT runs (cpu_ms/pic includes the ~60 ms start of each run)"
+printf '%-34s %s\n' "" "workers  side pictures failed    pics/s    ms/pic cpu_ms/pic  first_ms  peak_MB"
+printf '%-34s %s\n' "full DCT, as stored" "$(run --options none)"
+printf '%-34s %s\n' "full DCT, upright" "$(run --options upright)"
 printf '%-34s %s\n' "embedded EXIF thumbnail" "$(run --options upright,embedded)"
 printf '%-34s %s\n' "cold, writing the shared cache" "$(run --options upright,cache --fresh-cache)"
 "$BENCH" --repeat 1 --workers 1 --side 72 --options upright,cache --cache "$WARM" "$CAMERA" >/dev/null
