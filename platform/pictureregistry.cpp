@@ -2,11 +2,13 @@
 
 #include "geometry.h"
 #include "jpegdecoder.h"
+#include "jpeghead.h"
 #include "systemerror.h"
 
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -156,24 +158,122 @@ private:
     bool m_wasCancelled = false;
 };
 
-// Reads up to size bytes; 0 or the errno of the failed read.
-int readAll(int fd, qint64 size, QByteArray *data)
+// Reads bytes [data->size(), size) at their place in the file onto the end of *data.
+int readMore(int fd, qint64 size, QByteArray *data)
 {
-    *data = QByteArray(qsizetype(size), Qt::Uninitialized);
-    qint64 done = 0;
+    qint64 done = data->size();
+    data->resize(qsizetype(size));
     while (done < size) {
-        const ssize_t n = ::read(fd, data->data() + done, size_t(size - done));
+        const ssize_t n = ::pread(fd, data->data() + done, size_t(size - done), off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
         if (n == 0)
-            break; // shrank since fstat
+            break;
         done += n;
     }
     data->truncate(qsizetype(done));
     return 0;
+}
+
+// The start of a JPEG file is read in pieces: APP1 with its thumbnail fits in 64 KiB, and
+// the frame header rarely lies past a few more segments. A file whose head runs past
+// MaxHeadBytes is read whole.
+constexpr qint64 FirstHeadBytes = 64 * 1024;
+constexpr qint64 MaxHeadBytes = 4 * 1024 * 1024;
+
+// Reads the file's head into *data until its frame header is in. 0 or an errno.
+int readJpegHead(int fd, qint64 fileSize, QByteArray *data, JpegHead *head)
+{
+    qint64 want = std::min(fileSize, FirstHeadBytes);
+    for (;;) {
+        if (const int error = readMore(fd, want, data))
+            return error;
+        *head = ParseJpegHead(reinterpret_cast<const std::uint8_t *>(data->constData()),
+                              std::size_t(data->size()));
+        if (head->wanted == 0 || data->size() < want || want >= std::min(fileSize, MaxHeadBytes))
+            return 0;
+        want = std::min({fileSize, MaxHeadBytes, std::max(qint64(head->wanted), 2 * want)});
+    }
+}
+
+QSize turned(QSize size, bool swap)
+{
+    return swap ? size.transposed() : size;
+}
+
+// The stored picture turned upright by an EXIF orientation (1..8).
+QImage orient(const QImage &image, int orientation)
+{
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.mirrored(true, false).transformed(QTransform().rotate(270));
+    case 6: return image.transformed(QTransform().rotate(90));
+    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+    }
+}
+
+// Upright with the given orientation: the image turned and the full size swapped.
+void makeUpright(DecodedPicture *picture, int orientation)
+{
+    if (orientation <= 1)
+        return;
+    if (!picture->image.isNull())
+        picture->image = orient(picture->image, orientation);
+    if (OrientationSwapsAxes(orientation))
+        std::swap(picture->fullWidth, picture->fullHeight);
+}
+
+DecodedPicture cannotRead(int error)
+{
+    DecodedPicture failed;
+    failed.status = Status::CannotOpen;
+    failed.errorText = systemErrorText(error);
+    return failed;
+}
+
+// Embedded thumbnails are tiny; one whose decode would need more is not one.
+constexpr qint64 MaxThumbnailDecodeBytes = 4 * 1024 * 1024;
+
+DecodedPicture readJpeg(OpenedFile &opened, const PictureRequest &request)
+{
+    const int fd = opened.handle.get();
+    QByteArray data;
+    JpegHead head;
+    if (const int error = readJpegHead(fd, opened.size, &data, &head))
+        return cannotRead(error);
+    const int orientation = request.upright ? head.orientation : 1;
+    // The decoder sees the picture as stored: the box turns with it.
+    const QSize box = turned(request.box, OrientationSwapsAxes(orientation));
+
+    if (request.embeddedThumbnail && head.thumbnailLength > 0 && head.width > 0
+        && !box.isEmpty()) {
+        const QByteArray bytes = QByteArray::fromRawData(
+                data.constData() + head.thumbnailOffset, qsizetype(head.thumbnailLength));
+        DecodedPicture thumb = decodeJpeg(bytes, QSize(), MaxThumbnailDecodeBytes);
+        if (thumb.status == Status::Ok
+            && EmbeddedThumbnailFits(head.width, head.height, thumb.image.width(),
+                                     thumb.image.height(), box.width(), box.height())) {
+            thumb.fullWidth = head.width;
+            thumb.fullHeight = head.height;
+            thumb.fromEmbeddedThumbnail = true;
+            makeUpright(&thumb, orientation);
+            return thumb;
+        }
+    }
+
+    if (const int error = readMore(fd, opened.size, &data))
+        return cannotRead(error);
+    DecodedPicture decoded =
+            decodeJpeg(data, box, PictureRegistry::MaxDecodeBytes, request.cancelled);
+    makeUpright(&decoded, orientation);
+    return decoded;
 }
 
 DecodedPicture tooLarge(QSize full)
@@ -208,7 +308,8 @@ qint64 decodeCost(QSize decoded, QImage::Format format)
     return pixels * bits / 8 + (converted ? pixels * 4 : 0);
 }
 
-DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSize box)
+DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSize box,
+                          bool upright)
 {
     DecodedPicture result;
     const QByteArray head = device->peek(29); // before the reader moves on
@@ -217,12 +318,16 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(upright);
     if (!reader.canRead()) {
         result.status = Status::Unreadable;
         result.errorText = reader.errorString();
         return result;
     }
+    // Sizes below are as stored; the reader turns the picture itself.
+    const bool swap = upright && (reader.transformation() & QImageIOHandler::TransformationRotate90);
+    if (swap)
+        box = box.transposed();
 
     const QSize full = reader.size();
     QSize decoded = full;
@@ -251,6 +356,9 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
     if (result.fullWidth <= 0 || result.fullHeight <= 0) {
         result.fullWidth = image.width();
         result.fullHeight = image.height();
+        // the image came out turned already
+    } else if (swap) {
+        std::swap(result.fullWidth, result.fullHeight);
     }
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                           : QImage::Format_RGB32);
@@ -333,16 +441,35 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
             refused.errorText = tooLargeText();
             return refused;
         }
-        QByteArray data;
-        if (const int error = readAll(opened.handle.get(), opened.size, &data)) {
-            DecodedPicture failed;
-            failed.status = Status::CannotOpen;
-            failed.errorText = systemErrorText(error);
-            return failed;
-        }
-        return decodeJpeg(data, request.box, MaxDecodeBytes, request.cancelled);
+        return readJpeg(opened, request);
     }
 
     CancellableFile file(opened.handle, opened.size, request.cancelled);
-    return readWithQt(&file, entry.qtFormat, request.box);
+    return readWithQt(&file, entry.qtFormat, request.box, request.upright);
+}
+
+QSize PictureRegistry::readSize(const QString &path, bool upright) const
+{
+    const Entry entry = entryFor(path);
+    OpenedFile opened;
+    openForReading(path, &opened);
+    if (opened.status != Status::Ok || entry.kind == PictureKind::Unknown)
+        return {};
+    if (entry.kind == PictureKind::Jpeg) {
+        QByteArray data;
+        JpegHead head;
+        if (readJpegHead(opened.handle.get(), opened.size, &data, &head) != 0 || head.width <= 0
+            || head.height <= 0)
+            return {};
+        return turned(QSize(head.width, head.height),
+                      upright && OrientationSwapsAxes(head.orientation));
+    }
+    CancellableFile file(opened.handle, opened.size, {});
+    QImageReader reader(&file, entry.qtFormat);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    return turned(size, upright && (reader.transformation() & QImageIOHandler::TransformationRotate90));
 }

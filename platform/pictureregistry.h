@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "pictureoptions.h"
+
 #include <functional>
 
 // The picture formats this machine can read, chosen by file extension, and the one entry
@@ -23,6 +25,12 @@ struct PictureRequest
     // Status::Cancelled. JPEG is asked between rows and scans, other formats before each
     // read from the file.
     std::function<bool()> cancelled = {};
+    // Turn the picture by its EXIF orientation (JPEG tag, TIFF/WebP through Qt); sizes
+    // are then those of the upright picture.
+    bool upright = pictureOptions().upright;
+    // JPEG with a box: answer with the EXIF thumbnail when it has the picture's aspect
+    // and covers the box's fit, reading only the start of the file.
+    bool embeddedThumbnail = false;
 };
 
 struct DecodedPicture
@@ -41,6 +49,8 @@ struct DecodedPicture
     // systemErrorText() for CannotOpen, the decoder's text for Unreadable, tooLargeText()
     // for TooLarge.
     QString errorText;
+    // The image is the file's embedded EXIF thumbnail, not a decode of the picture.
+    bool fromEmbeddedThumbnail = false;
 };
 
 // The reason given with a picture refused as TooLarge.
@@ -66,6 +76,9 @@ public:
     // format allows (JPEG DCT scaling, PNG row-by-row scaling), else refused as TooLarge
     // from its header, before any pixel is allocated.
     DecodedPicture read(const PictureRequest &request) const;
+    // The picture's size from its header only (upright when asked), without decoding;
+    // an invalid size when the header cannot be read.
+    QSize readSize(const QString &path, bool upright) const;
 
     // Memory one decode may take: the decoded picture, the decoder's own buffers and the
     // conversion to RGB32 together. A 64 Mpx picture still decodes whole; a larger JPEG

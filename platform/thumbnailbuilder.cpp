@@ -2,9 +2,11 @@
 
 #include "pictureregistry.h"
 #include "systemerror.h"
+#include "thumbnailcache.h"
 #include "thumbrender.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -27,8 +29,9 @@ constexpr int JobsAheadPerWorker = 4;
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
 // decode; the result is then of no use to anybody.
-ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, const std::function<bool()> &cancelled,
-                     bool *placeholder)
+ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
+                     const PictureOptions &options, const QString &cacheRoot,
+                     const std::function<bool()> &cancelled, bool *placeholder)
 {
     ThumbResult result;
     struct stat info;
@@ -45,7 +48,31 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, c
     result.fileSize = quint64(info.st_size);
 
     const PictureRegistry &registry = PictureRegistry::instance();
-    DecodedPicture decoded = registry.read(PictureRequest {path, QSize(thumbSize, thumbSize), cancelled});
+    // Entries of the shared cache are upright: without turning, ours would not be and
+    // theirs would not match the sheet.
+    const ThumbnailCache cache(cacheRoot);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const bool shared = options.sharedCache && options.upright && cache.covers(absolute);
+    const qint64 mtime = qint64(info.st_mtim.tv_sec);
+    if (shared) {
+        const QImage cached = cache.find(absolute, mtime);
+        const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true);
+        if (full.isValid() && !full.isEmpty()) {
+            result.outcome = Outcome::Built;
+            result.pictureWidth = full.width();
+            result.pictureHeight = full.height();
+            result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
+            return result;
+        }
+    }
+
+    // Decoded large enough for the cache's 128 px entry too; for a photo the DCT scale
+    // that a thumbnail takes usually covers it already.
+    const int side = shared ? std::max(thumbSize, ThumbnailCache::NormalSize) : thumbSize;
+    PictureRequest request {path, QSize(side, side), cancelled};
+    request.upright = options.upright;
+    request.embeddedThumbnail = options.embeddedThumbnails;
+    DecodedPicture decoded = registry.read(request);
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;
@@ -53,6 +80,9 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, c
         result.pictureHeight = decoded.fullHeight;
         result.thumbnail =
                 render(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+        if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
+            cache.store(absolute, mtime, qint64(info.st_size), decoded.image,
+                        QSize(decoded.fullWidth, decoded.fullHeight));
         return result;
     case Status::NotFound: // vanished since the stat
     case Status::Cancelled:
@@ -65,6 +95,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render, c
         return result;
     case Status::Unreadable:
     case Status::TooLarge:
+        if (shared)
+            cache.storeFailure(absolute, mtime);
         break;
     }
     if (!showsPlaceholder(decoded, path)) {
@@ -104,6 +136,8 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
     m_paths = paths;
     m_thumbSize = std::max(1, thumbSize);
     m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
+    m_options = pictureOptions();
+    m_cacheRoot = ThumbnailCache::defaultRoot();
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -167,7 +201,8 @@ void ThumbnailBuilder::submitMore()
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
                       thumbSize = m_thumbSize,
-                      render = m_buildRenderer] {
+                      render = m_buildRenderer, options = m_options,
+                      cacheRoot = m_cacheRoot] {
             // A job of a cancelled or replaced build costs nothing, and one that is running
             // when its build goes stops at the decoder's next check.
             const auto stale = [this, generation] {
@@ -176,7 +211,8 @@ void ThumbnailBuilder::submitMore()
             if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, render, stale, &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot, stale,
+                                          &placeholder);
             if (stale())
                 return;
             result.generation = generation;

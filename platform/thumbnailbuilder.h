@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictureoptions.h"
+
 #include <QImage>
 #include <QMetaType>
 #include <QObject>
@@ -57,9 +59,9 @@ public:
     ~ThumbnailBuilder() override;
 
     // Starts building thumbnails of side thumbSize (at least 1) for `paths` (full paths,
-    // in sheet order) and replaces any running build. Never emits from inside the call:
-    // even an empty list gets its finished() later, from the event loop. Returns the new
-    // build's generation.
+    // in sheet order) and replaces any running build; the build keeps the pictureOptions()
+    // of this moment. Never emits from inside the call: even an empty list gets its
+    // finished() later, from the event loop. Returns the new build's generation.
     quint64 start(const QStringList &paths, int thumbSize);
     // Drops everything of the current build: neither resultReady nor finished is emitted
     // for it any more. The generation moves on, so generation() no longer matches it, and
@@ -92,6 +94,8 @@ private:
     std::atomic<quint64> m_generation {0};
     QStringList m_paths;
     int m_thumbSize = 0;
+    PictureOptions m_options; // the running build's, taken at start()
+    QString m_cacheRoot; // the shared thumbnail cache's, taken at start()
     ThumbRenderer m_renderer = nullptr; // as set
     ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
     int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit

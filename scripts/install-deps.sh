@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-wayland qt6-translations-l10n
   libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme

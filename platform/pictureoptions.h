@@ -1,0 +1,14 @@
+#pragma once
+
+// The user's choices on how pictures are read, for the whole process. Set on the window
+// thread (at start, from the preferences); read by any thread when a request or a build
+// begins, so a change applies to the next picture asked for.
+struct PictureOptions
+{
+    bool upright = true; // turn pictures by their EXIF orientation
+    bool embeddedThumbnails = true; // JPEG thumbnails from the file's own EXIF thumbnail
+    bool sharedCache = true; // read and fill the desktop's shared thumbnail cache
+};
+
+PictureOptions pictureOptions();
+void setPictureOptions(const PictureOptions &options);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// The desktop's shared thumbnail cache (freedesktop.org Thumbnail Managing Standard):
+// $XDG_CACHE_HOME/thumbnails (else ~/.cache/thumbnails), entries named after the MD5 of
+// the file's URI, valid while their Thumb::URI and Thumb::MTime match the file. File
+// managers and viewers fill it and read what we write. Stateless apart from its root:
+// every function may be called from any thread, several at once.
+class ThumbnailCache
+{
+public:
+    explicit ThumbnailCache(QString root = defaultRoot());
+
+    static QString defaultRoot();
+    // The file URI of an absolute path, and the entry's file name for it.
+    static QByteArray uriOf(const QString &absolutePath);
+    static QString entryName(const QString &absolutePath);
+
+    QString root() const { return m_root; }
+    // Whether the cache may hold an entry for this file: not for a file of the cache itself.
+    bool covers(const QString &absolutePath) const;
+
+    // The entry of normal/ (else large/) for the file whose modification time is mtime
+    // (seconds), or a null image when none is valid. A damaged or oversized entry is
+    // ignored.
+    QImage find(const QString &absolutePath, qint64 mtime) const;
+    // Writes the normal/ entry (at most 128 x 128, never enlarged) from `picture`, the
+    // upright picture whose full size is `full`, under a temporary name then renamed.
+    bool store(const QString &absolutePath, qint64 mtime, qint64 fileSize, const QImage &picture,
+               QSize full) const;
+    // Records that the file cannot be thumbnailed, under fail/orvalis-1.0/.
+    bool storeFailure(const QString &absolutePath, qint64 mtime) const;
+
+    static constexpr int NormalSize = 128;
+
+private:
+    using TextList = QList<std::pair<QByteArray, QByteArray>>;
+    bool writeEntry(const QString &folder, const QString &absolutePath, const QImage &image,
+                    const TextList &texts) const;
+
+    QString m_root;
+};

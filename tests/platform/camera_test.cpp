@@ -1,0 +1,375 @@
+#include "exiffixture.h"
+#include "pictureoptions.h"
+#include "pictureregistry.h"
+#include "testfiles.h"
+#include "thumbnailbuilder.h"
+#include "thumbnailcache.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using Status = DecodedPicture::Status;
+
+namespace {
+
+enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+QByteArray jpegBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+// 48 x 24 as stored: white, a red block at the top-left corner, a green one at the top-right.
+QImage cornerPicture()
+{
+    QImage image(48, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            image.setPixel(x, y, qRgb(255, 0, 0));
+            image.setPixel(47 - x, y, qRgb(0, 255, 0));
+        }
+    }
+    return image;
+}
+
+QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &thumbnail = {})
+{
+    return QByteArray::fromStdString(exiffixture::withExif(
+            jpeg.toStdString(), orientation, thumbnail.toStdString()));
+}
+
+// The colour near `corner` of `rect` in `image`, `inset` pixels in from both edges.
+QColor near(const QImage &image, QRect rect, Corner corner, int inset)
+{
+    const int x = corner == TopLeft || corner == BottomLeft ? rect.left() + inset
+                                                            : rect.right() - inset;
+    const int y = corner == TopLeft || corner == TopRight ? rect.top() + inset
+                                                          : rect.bottom() - inset;
+    return image.pixelColor(x, y);
+}
+
+bool isRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+bool isGreen(QColor c) { return c.green() > 180 && c.red() < 90 && c.blue() < 90; }
+bool isBlue(QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
+
+// Builds one picture's thumbnail through the real builder.
+ThumbResult buildThumbnail(const QString &path, int side)
+{
+    ThumbnailBuilder builder(1);
+    QSignalSpy results(&builder, &ThumbnailBuilder::resultReady);
+    QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
+    builder.start({path}, side);
+    if (!finished.wait(10000) || results.size() != 1)
+        return {};
+    return results.at(0).at(0).value<ThumbResult>();
+}
+
+// The tEXt chunks of a PNG file, read straight from its bytes as another program would.
+QMap<QByteArray, QByteArray> pngTexts(const QByteArray &png)
+{
+    QMap<QByteArray, QByteArray> texts;
+    qsizetype pos = 8;
+    while (pos + 12 <= png.size()) {
+        const quint32 length = quint32(uchar(png[pos])) << 24 | quint32(uchar(png[pos + 1])) << 16
+                | quint32(uchar(png[pos + 2])) << 8 | quint32(uchar(png[pos + 3]));
+        const QByteArray type = png.mid(pos + 4, 4);
+        if (type == "tEXt") {
+            const QByteArray data = png.mid(pos + 8, qsizetype(length));
+            const qsizetype zero = data.indexOf('\0');
+            texts.insert(data.left(zero), data.mid(zero + 1));
+        }
+        pos += 12 + qsizetype(length);
+    }
+    return texts;
+}
+
+qint64 mtimeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_mtim.tv_sec) : -1;
+}
+
+class OptionsGuard
+{
+public:
+    explicit OptionsGuard(const PictureOptions &options) { setPictureOptions(options); }
+    ~OptionsGuard() { setPictureOptions(PictureOptions {}); }
+};
+
+} // namespace
+
+class CameraTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void orientations_data();
+    void orientations();
+    void embeddedThumbnails_data();
+    void embeddedThumbnails();
+    void sharedCacheEntryIsStandard();
+    void sharedCacheValidity_data();
+    void sharedCacheValidity();
+    void sharedCacheLeavesItselfAlone();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void CameraTest::init()
+{
+    // Never the user's own cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(u"cache-default"_s)));
+}
+
+void CameraTest::orientations_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("red"); // where the stored top-left corner shows upright
+    QTest::addColumn<int>("green"); // where the stored top-right corner shows upright
+    QTest::newRow("1 upright") << 1 << int(TopLeft) << int(TopRight);
+    QTest::newRow("2 mirrored") << 2 << int(TopRight) << int(TopLeft);
+    QTest::newRow("3 half turn") << 3 << int(BottomRight) << int(BottomLeft);
+    QTest::newRow("4 flipped") << 4 << int(BottomLeft) << int(BottomRight);
+    QTest::newRow("5 transposed") << 5 << int(TopLeft) << int(BottomLeft);
+    QTest::newRow("6 quarter right") << 6 << int(TopRight) << int(BottomRight);
+    QTest::newRow("7 transversed") << 7 << int(BottomRight) << int(TopRight);
+    QTest::newRow("8 quarter left") << 8 << int(BottomLeft) << int(TopLeft);
+}
+
+// Whole views, a preview-like box and the sheet's thumbnail with its shown size; and the
+// switch off reads the picture as stored.
+void CameraTest::orientations()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, red);
+    QFETCH(int, green);
+    const QString path = m_dir.filePath(u"turned%1.jpg"_s.arg(orientation));
+    QVERIFY(writeBytes(path, withExif(jpegBytes(cornerPicture()), orientation)));
+    const bool swapped = orientation >= 5;
+    const QSize upright = swapped ? QSize(24, 48) : QSize(48, 24);
+
+    const PictureRegistry &registry = PictureRegistry::instance();
+    for (const QSize box : {QSize(), QSize(300, 200)}) {
+        const DecodedPicture whole = registry.read({path, box});
+        QCOMPARE(whole.status, Status::Ok);
+        QCOMPARE(QSize(whole.fullWidth, whole.fullHeight), upright);
+        QCOMPARE(whole.image.size(), upright);
+        QVERIFY(isRed(near(whole.image, whole.image.rect(), Corner(red), 2)));
+        QVERIFY(isGreen(near(whole.image, whole.image.rect(), Corner(green), 2)));
+    }
+    QCOMPARE(registry.readSize(path, true), upright);
+
+    // 96 px: the picture fills R = FitRect in the thumbnail, framed by one black pixel.
+    const ThumbResult thumb = buildThumbnail(path, 96);
+    QCOMPARE(thumb.outcome, ThumbResult::Outcome::Built);
+    QCOMPARE(QSize(thumb.pictureWidth, thumb.pictureHeight), upright);
+    const QRect r = swapped ? QRect(24, 0, 48, 96) : QRect(0, 24, 96, 48);
+    QVERIFY(isRed(near(thumb.thumbnail, r, Corner(red), 4)));
+    QVERIFY(isGreen(near(thumb.thumbnail, r, Corner(green), 4)));
+
+    OptionsGuard off(PictureOptions {false, true, true});
+    const DecodedPicture stored = registry.read({path, QSize()});
+    QCOMPARE(stored.image.size(), QSize(48, 24));
+    QVERIFY(isRed(near(stored.image, stored.image.rect(), TopLeft, 2)));
+    QCOMPARE(registry.readSize(path, false), QSize(48, 24));
+    const ThumbResult storedThumb = buildThumbnail(path, 96);
+    QCOMPARE(QSize(storedThumb.pictureWidth, storedThumb.pictureHeight), QSize(48, 24));
+}
+
+void CameraTest::embeddedThumbnails_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("embedded");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("camera 4:3") << QSize(640, 480) << QSize(160, 120) << 1 << true << true;
+    QTest::newRow("turned phone photo") << QSize(640, 480) << QSize(160, 120) << 6 << true << true;
+    QTest::newRow("stale, other aspect") << QSize(640, 480) << QSize(120, 160) << 1 << true << false;
+    QTest::newRow("letterboxed 3:2") << QSize(600, 400) << QSize(160, 120) << 1 << true << false;
+    QTest::newRow("smaller than the box") << QSize(640, 480) << QSize(80, 60) << 1 << true << false;
+    QTest::newRow("switched off") << QSize(640, 480) << QSize(160, 120) << 1 << false << false;
+}
+
+// The main picture is red, its embedded thumbnail blue: the thumbnail's colour tells which
+// was drawn. The shown size is the picture's own either way.
+void CameraTest::embeddedThumbnails()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, embedded);
+    QFETCH(int, orientation);
+    QFETCH(bool, enabled);
+    QFETCH(bool, used);
+    QImage main(picture, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    QImage small(embedded, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    const QString path = m_dir.filePath(u"camera.jpg"_s);
+    QFile::remove(path);
+    QVERIFY(writeBytes(path, withExif(jpegBytes(main), orientation, jpegBytes(small))));
+
+    OptionsGuard options(PictureOptions {true, enabled, false});
+    const ThumbResult thumb = buildThumbnail(path, 88);
+    QCOMPARE(thumb.outcome, ThumbResult::Outcome::Built);
+    const QSize shown = orientation >= 5 ? picture.transposed() : picture;
+    QCOMPARE(QSize(thumb.pictureWidth, thumb.pictureHeight), shown);
+    const QColor centre = thumb.thumbnail.pixelColor(44, 44);
+    QVERIFY2(used ? isBlue(centre) : isRed(centre), qPrintable(centre.name()));
+
+    // A view never takes the embedded thumbnail.
+    const DecodedPicture view = PictureRegistry::instance().read({path, QSize(300, 300)});
+    QVERIFY(!view.fromEmbeddedThumbnail);
+    QVERIFY(isRed(view.image.pixelColor(5, 5)));
+}
+
+// What we write: the entry's name is the MD5 of the file URI (blanks and accents
+// percent-encoded), its text chunks are plain tEXt with the keys the standard names, it is
+// private to the user, no temporary file stays behind, and GIO's own reader, where
+// installed, takes it as the file's valid thumbnail.
+void CameraTest::sharedCacheEntryIsStandard()
+{
+    const QString cacheHome = m_dir.filePath(u"cache"_s);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const QString folder = m_dir.filePath(u"Été à la mer"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/photo 1.jpg"_s;
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(writeBytes(path, jpegBytes(picture)));
+
+    OptionsGuard options(PictureOptions {true, true, true});
+    QCOMPARE(buildThumbnail(path, 72).outcome, ThumbResult::Outcome::Built);
+
+    const QByteArray uri = "file://" + QFile::encodeName(m_dir.path())
+            + "/%C3%89t%C3%A9%20%C3%A0%20la%20mer/photo%201.jpg";
+    QCOMPARE(ThumbnailCache::uriOf(path), uri);
+    const QString name =
+            QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
+    const QString entry = cacheHome + u"/thumbnails/normal/"_s + name + u".png"_s;
+    const QByteArray png = readBytes(entry);
+    QVERIFY2(!png.isEmpty(), qPrintable(entry));
+    const auto texts = pngTexts(png);
+    QCOMPARE(texts.value("Thumb::URI"), uri);
+    QCOMPARE(texts.value("Thumb::MTime"), QByteArray::number(mtimeOf(path)));
+    QCOMPARE(texts.value("Thumb::Size"), QByteArray::number(QFileInfo(path).size()));
+    QCOMPARE(texts.value("Software"), QByteArray("Orvalis"));
+    QImage image;
+    QVERIFY(image.loadFromData(png, "PNG"));
+    QCOMPARE(image.size(), QSize(128, 96));
+    QVERIFY(isRed(image.pixelColor(64, 48)));
+    QCOMPARE(QFileInfo(entry).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(QDir(cacheHome + u"/thumbnails/normal"_s).entryList(QDir::Files).size(), 1);
+
+    if (!QFile::exists(u"/usr/bin/gio"_s))
+        QSKIP("gio (libglib2.0-bin) not installed: GIO's reading not checked");
+    QProcess gio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_CACHE_HOME"_s, cacheHome);
+    gio.setProcessEnvironment(env);
+    gio.start(u"/usr/bin/gio"_s, {u"info"_s, u"-a"_s, u"thumbnail::path,thumbnail::is-valid"_s, path});
+    QVERIFY(gio.waitForFinished(10000));
+    const QString said = QString::fromUtf8(gio.readAllStandardOutput());
+    QVERIFY2(said.contains(u"thumbnail::path: "_s + entry), qPrintable(said));
+    QVERIFY2(said.contains(u"thumbnail::is-valid: TRUE"_s), qPrintable(said));
+}
+
+void CameraTest::sharedCacheValidity_data()
+{
+    QTest::addColumn<QString>("entry"); // what another program left: valid, stale, damaged
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("valid entry") << u"valid"_s << true << true;
+    QTest::newRow("valid entry, switched off") << u"valid"_s << false << false;
+    QTest::newRow("wrong modification time") << u"stale"_s << true << false;
+    QTest::newRow("other file's URI") << u"other"_s << true << false;
+    QTest::newRow("damaged PNG") << u"damaged"_s << true << false;
+}
+
+// Another program's entry, blue, for a red picture: used only when it matches the file;
+// a stale or damaged one is replaced by ours. Switched off, nothing is read or written.
+void CameraTest::sharedCacheValidity()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, enabled);
+    QFETCH(bool, used);
+    const QString cacheHome = m_dir.filePath(u"cache-"_s + QTest::currentDataTag());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const QString path = m_dir.filePath(u"picture.jpg"_s);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(writeBytes(path, jpegBytes(picture)));
+
+    const QString normal = cacheHome + u"/thumbnails/normal"_s;
+    QVERIFY(QDir().mkpath(normal));
+    const QString file = normal + u'/' + ThumbnailCache::entryName(path);
+    QImage theirs(128, 96, QImage::Format_RGB32);
+    theirs.fill(Qt::blue);
+    const QByteArray uri = entry == u"other"_s ? QByteArray("file:///elsewhere.jpg") : ThumbnailCache::uriOf(path);
+    const qint64 mtime = mtimeOf(path) + (entry == u"stale"_s ? -100 : 0);
+    theirs.setText(u"Thumb::URI"_s, QString::fromLatin1(uri));
+    theirs.setText(u"Thumb::MTime"_s, QString::number(mtime));
+    if (entry == u"damaged"_s) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        theirs.save(&buffer, "PNG");
+        png.truncate(png.size() / 2);
+        QVERIFY(writeBytes(file, png));
+    } else {
+        QVERIFY(theirs.save(file, "PNG"));
+    }
+
+    OptionsGuard options(PictureOptions {true, true, enabled});
+    const ThumbResult thumb = buildThumbnail(path, 72);
+    QCOMPARE(QSize(thumb.pictureWidth, thumb.pictureHeight), QSize(640, 480));
+    const QColor centre = thumb.thumbnail.pixelColor(36, 36);
+    QVERIFY2(used ? isBlue(centre) : isRed(centre), qPrintable(centre.name()));
+
+    const auto texts = pngTexts(readBytes(file));
+    const bool replaced = enabled && !used;
+    QCOMPARE(texts.value("Software") == "Orvalis", replaced);
+    if (replaced)
+        QCOMPARE(texts.value("Thumb::MTime"), QByteArray::number(mtimeOf(path)));
+}
+
+// Pictures inside the cache get no entry of their own; an unreadable picture is recorded
+// under fail/.
+void CameraTest::sharedCacheLeavesItselfAlone()
+{
+    const QString cacheHome = m_dir.filePath(u"cache-self"_s);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const QString normal = cacheHome + u"/thumbnails/normal"_s;
+    QVERIFY(QDir().mkpath(normal));
+    const QString inside = normal + u"/0123456789abcdef0123456789abcdef.png"_s;
+    QVERIFY(cornerPicture().save(inside, "PNG"));
+    const QString broken = m_dir.filePath(u"broken.jpg"_s);
+    QVERIFY(writeBytes(broken, QByteArray("\xFF\xD8 not really a picture")));
+
+    OptionsGuard options(PictureOptions {true, true, true});
+    QCOMPARE(buildThumbnail(inside, 72).outcome, ThumbResult::Outcome::Built);
+    QCOMPARE(QDir(normal).entryList(QDir::Files), QStringList {QFileInfo(inside).fileName()});
+
+    QCOMPARE(buildThumbnail(broken, 72).placeholder, true);
+    const QString fail = cacheHome + u"/thumbnails/fail/orvalis-1.0/"_s + ThumbnailCache::entryName(broken);
+    const auto texts = pngTexts(readBytes(fail));
+    QCOMPARE(texts.value("Thumb::URI"), ThumbnailCache::uriOf(broken));
+    QCOMPARE(texts.value("Thumb::MTime"), QByteArray::number(mtimeOf(broken)));
+}
+
+QTEST_MAIN(CameraTest)
+#include "camera_test.moc"
