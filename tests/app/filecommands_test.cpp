@@ -177,6 +177,7 @@ private slots:
         qputenv("HOME", QFile::encodeName(m_home.path()));
         // Not made yet, as for a new user: the trash makes it.
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data/share"_s)));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s)));
     }
     void init()
     {
@@ -611,7 +612,7 @@ private slots:
     }
 
     // Rename all killed half way: every picture is there once, whole, under its old or its
-    // new name.
+    // new name. The child stops before its 11th rename: the journal's own, then nine files.
     void renameAllKilledHalfway()
     {
         QStringList names;
@@ -620,7 +621,7 @@ private slots:
         makeFiles(folder(), names);
         const auto before = digests(folder());
 
-        const pid_t child = spawnChild({u"renameall"_s, folder(), u"Mer"_s, u"9"_s});
+        const pid_t child = spawnChild({u"renameall"_s, folder(), u"Mer"_s, u"10"_s});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         QVERIFY(killChild(child));
