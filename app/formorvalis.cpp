@@ -150,6 +150,10 @@ void FormOrvalis::buildActions()
     addAction(m_stopAction);
     m_quitApplicationAction = make(QStringLiteral("Quitter l'Application"), QStringLiteral("Quitter l'Application"), {},
                                    &FormOrvalis::Quitter1Click);
+    m_undoAction = make(QStringLiteral("Annuler"), QStringLiteral("Annuler le dernier renommage du dossier"),
+                        QStringLiteral("edit-undo"), &FormOrvalis::Annuler1Click);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setEnabled(false);
 }
 
 void FormOrvalis::buildMenus()
@@ -173,6 +177,8 @@ void FormOrvalis::buildMenus()
     inert(affichage, QStringLiteral("Zoom"));
 
     QMenu *edition = menuBar()->addMenu(QStringLiteral("&Edition"));
+    edition->addAction(m_undoAction);
+    edition->addSeparator();
     inert(edition, QStringLiteral("Colorier"));
     QMenu *effets = edition->addMenu(QStringLiteral("Effets Spéciaux"));
     for (const char *e : {"3D", "Estampage", "Mosaique", "Rotation", "Reflets"})
@@ -442,6 +448,7 @@ void FormOrvalis::FormCreate()
     refreshFileList();
     m_folderTree->showFolder(m_startDir);
     readinifile();
+    recoverInterruptedBatches();
 }
 
 QString FormOrvalis::settingsPath() const
@@ -618,6 +625,7 @@ void FormOrvalis::ShellTreeView1DblClick()
         refreshFileList();
     }
     m_pages->setCurrentIndex(3);
+    refreshUndo();
     LoadFolder();
 }
 
@@ -686,6 +694,7 @@ void FormOrvalis::Valider1Click()
     m_folder.PendingMoves = false;
     m_progress->setValue(0);
     m_folder.EndBusy();
+    refreshUndo();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -187,9 +187,10 @@ std::u16string StateLine(BatchState state)
     return {};
 }
 
-bool ParseJournal(std::u16string_view text, JournalRecord &record)
+namespace {
+
+std::vector<std::u16string_view> wholeLines(std::u16string_view text)
 {
-    record = JournalRecord{};
     std::vector<std::u16string_view> lines;
     std::size_t start = 0;
     for (;;) {
@@ -199,7 +200,12 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    std::size_t at = 0;
+    return lines;
+}
+
+// Magic, kind and both folders; `at` is left on the next line.
+bool parseStart(const std::vector<std::u16string_view> &lines, std::size_t &at, RenameBatch &batch)
+{
     auto next = [&](std::u16string_view word, std::u16string_view &rest) {
         return at < lines.size() && startsWith(lines[at++], word, rest);
     };
@@ -212,16 +218,48 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
                                    [&](const KindName &k) { return k.name == rest; });
     if (kind == std::end(KindNames))
         return false;
-    RenameBatch &batch = record.batch;
     batch.kind = kind->kind;
-    std::size_t count = 0;
     if (!next(u"folder ", rest) || !UnescapeJournalName(rest, batch.folder)
         || !isAbsoluteFolder(batch.folder) || !next(u"target ", rest)
-        || !UnescapeJournalName(rest, batch.target) || !isAbsoluteFolder(batch.target)
-        || !next(u"count ", rest) || !parseIndex(rest, count) || count > lines.size())
+        || !UnescapeJournalName(rest, batch.target) || !isAbsoluteFolder(batch.target))
         return false;
     // Only a move, or the undo of one, leaves its folder.
-    if (batch.kind != BatchKind::Move && batch.kind != BatchKind::Undo && batch.target != batch.folder)
+    return batch.kind == BatchKind::Move || batch.kind == BatchKind::Undo || batch.target == batch.folder;
+}
+
+} // namespace
+
+bool ParseJournalStart(std::u16string_view text, RenameBatch &batch)
+{
+    batch = RenameBatch{};
+    std::size_t at = 0;
+    return parseStart(wholeLines(text), at, batch);
+}
+
+BatchState JournalEndState(std::u16string_view tail)
+{
+    const std::vector<std::u16string_view> lines = wholeLines(tail);
+    if (lines.empty())
+        return BatchState::Running;
+    for (const StateName &s : StateNames)
+        if (s.name == lines.back())
+            return s.state;
+    return BatchState::Running;
+}
+
+bool ParseJournal(std::u16string_view text, JournalRecord &record)
+{
+    record = JournalRecord{};
+    const std::vector<std::u16string_view> lines = wholeLines(text);
+    std::size_t at = 0;
+    auto next = [&](std::u16string_view word, std::u16string_view &rest) {
+        return at < lines.size() && startsWith(lines[at++], word, rest);
+    };
+    std::u16string_view rest;
+    RenameBatch &batch = record.batch;
+    std::size_t count = 0;
+    if (!parseStart(lines, at, batch) || !next(u"count ", rest) || !parseIndex(rest, count)
+        || count > lines.size())
         return false;
     batch.pairs.resize(count);
     for (RenamePair &pair : batch.pairs) {

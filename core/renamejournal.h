@@ -59,6 +59,14 @@ std::u16string StateLine(BatchState state);
 // ignored.
 bool ParseJournal(std::u16string_view text, JournalRecord &record);
 
+// The start of a journal alone (kind and folders, no pairs), for listing journals without
+// reading them whole. False where ParseJournal would refuse those lines.
+bool ParseJournalStart(std::u16string_view text, RenameBatch &batch);
+
+// The state that the last whole line of a journal's end gives: Running unless it is a
+// state mark.
+BatchState JournalEndState(std::u16string_view tail);
+
 // What one pair's names are on disk now (in the folder for the old name, in the target
 // for the new one).
 struct PairOnDisk

@@ -19,7 +19,11 @@
 namespace {
 
 constexpr int WriteEvery = 32; // done records held before a write
-constexpr int SyncEvery = 4096; // done records written before an fdatasync
+// Done records reach the kernel every few records, so that a killed process loses at most
+// those; they reach the disk every few seconds only. A sync waits for every rename made so
+// far to be written, which would double the time of a large commit; a record lost to a
+// power cut costs nothing, as the files on disk then tell what was done.
+constexpr qint64 SyncInterval = 3000; // ms
 constexpr qint64 LargestJournal = 256 * 1024 * 1024;
 const QString Suffix = QStringLiteral(".journal");
 const QString TemporarySuffix = QStringLiteral(".journal.tmp");
@@ -82,6 +86,24 @@ bool readRecord(const QString &path, JournalRecord &record)
     return ParseJournal(QString::fromUtf8(file.readAll()).toStdU16String(), record);
 }
 
+// The start (kind and folders) and the end state of a journal, without reading it whole.
+bool readSummary(const QString &path, JournalSummary &summary)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Kind and two folders of at most PATH_MAX bytes each, escaped.
+    const QByteArray start = file.read(64 * 1024);
+    if (!ParseJournalStart(QString::fromUtf8(start).toStdU16String(), summary.batch))
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 64);
+    if (!file.seek(file.size() - tail))
+        return false;
+    summary.state = JournalEndState(QString::fromUtf8(file.read(tail)).toStdU16String());
+    summary.path = path;
+    return true;
+}
+
 QStringList journalNames(const QString &folder, const QString &suffix)
 {
     QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
@@ -99,8 +121,8 @@ void prune(const QString &folder)
     const QStringList names = journalNames(folder, Suffix);
     for (qsizetype i = KeptJournals; i < names.size(); ++i) {
         const QString path = dir.filePath(names[i]);
-        JournalRecord record;
-        if (isLocked(path) || (readRecord(path, record) && record.state == BatchState::Running))
+        JournalSummary summary;
+        if (isLocked(path) || (readSummary(path, summary) && summary.state == BatchState::Running))
             continue;
         QFile::remove(path);
     }
@@ -162,6 +184,7 @@ bool JournalWriter::start(const RenameBatch &batch)
     }
     syncFolder(folder);
     m_fd = fd;
+    m_sinceSync.start();
     return true;
 }
 
@@ -178,6 +201,7 @@ bool JournalWriter::resume(const QString &path)
     }
     m_fd = fd;
     m_path = path;
+    m_sinceSync.start();
     return true;
 }
 
@@ -187,20 +211,19 @@ void JournalWriter::markDone(std::size_t index)
         return;
     m_pending += utf8(DoneLine(index));
     if (++m_pendingCount >= WriteEvery)
-        flush(m_unsynced >= SyncEvery);
+        flush(m_sinceSync.elapsed() >= SyncInterval);
 }
 
 void JournalWriter::flush(bool sync)
 {
     if (!m_pending.isEmpty()) {
         writeAll(m_fd, m_pending.constData(), size_t(m_pending.size()));
-        m_unsynced += m_pendingCount;
         m_pending.clear();
         m_pendingCount = 0;
     }
     if (sync) {
         ::fdatasync(m_fd);
-        m_unsynced = 0;
+        m_sinceSync.restart();
     }
 }
 
@@ -208,26 +231,34 @@ void JournalWriter::finish(BatchState state)
 {
     if (m_fd < 0)
         return;
+    // Written, not synced, for the same reason: after a power cut the batch is offered
+    // again, and finishing it finds every file done.
     m_pending += utf8(StateLine(state));
-    flush(true);
+    flush(false);
     ::close(m_fd);
     m_fd = -1;
     prune(journalFolder());
 }
 
-std::vector<StoredJournal> readJournals()
+std::vector<JournalSummary> journalSummaries()
 {
     const QString folder = journalFolder();
-    std::vector<StoredJournal> journals;
+    std::vector<JournalSummary> summaries;
     for (const QString &name : journalNames(folder, Suffix)) {
-        StoredJournal journal;
-        journal.path = QDir(folder).filePath(name);
-        if (!readRecord(journal.path, journal.record))
-            continue;
-        journal.inUse = journal.record.state == BatchState::Running && isLocked(journal.path);
-        journals.push_back(std::move(journal));
+        JournalSummary summary;
+        if (readSummary(QDir(folder).filePath(name), summary))
+            summaries.push_back(std::move(summary));
     }
-    return journals;
+    return summaries;
+}
+
+bool readJournal(const QString &path, StoredJournal &journal)
+{
+    journal.path = path;
+    if (!readRecord(path, journal.record))
+        return false;
+    journal.inUse = journal.record.state == BatchState::Running && isLocked(path);
+    return true;
 }
 
 bool markJournal(const QString &path, BatchState state)

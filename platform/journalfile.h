@@ -3,6 +3,7 @@
 #include "renamejournal.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <vector>
@@ -37,9 +38,9 @@ public:
     QString path() const { return m_path; }
 
     // Records pair `index` as renamed. Buffered: written every few records (a killed
-    // process loses at most those) and synced every few thousand.
+    // process loses at most those) and synced every few seconds.
     void markDone(std::size_t index);
-    // Ends the journal with `state`, synced, and prunes the oldest journals.
+    // Ends the journal with `state` and prunes the oldest journals.
     void finish(BatchState state = BatchState::Complete);
 
 private:
@@ -50,7 +51,7 @@ private:
     QString m_error;
     QByteArray m_pending;
     int m_pendingCount = 0;
-    int m_unsynced = 0;
+    QElapsedTimer m_sinceSync;
 };
 
 struct StoredJournal
@@ -60,8 +61,18 @@ struct StoredJournal
     bool inUse = false; // locked by a batch running in some process
 };
 
-// Every journal that reads back whole, newest first. Damaged ones are left out.
-std::vector<StoredJournal> readJournals();
+struct JournalSummary
+{
+    QString path;
+    RenameBatch batch; // kind and folders; no pairs
+    BatchState state = BatchState::Running;
+};
+
+// Every journal whose start reads back, newest first, from its start and end only.
+std::vector<JournalSummary> journalSummaries();
+
+// One journal whole; false when it is damaged.
+bool readJournal(const QString &path, StoredJournal &journal);
 
 // Appends a state mark to a journal, synced.
 bool markJournal(const QString &path, BatchState state);

@@ -79,16 +79,34 @@ QString undoTakenText(const QString &name, const QString &oldName)
            + QStringLiteral(" est déjà pris");
 }
 
-std::optional<StoredJournal> undoableBatch(const QString &folder)
+namespace {
+
+std::optional<JournalSummary> undoableSummary(const QString &folder)
 {
     const std::u16string wanted = QDir::cleanPath(QDir(folder).absolutePath()).toStdU16String();
-    for (StoredJournal &journal : readJournals()) {
-        if (journal.record.batch.folder != wanted)
+    for (const JournalSummary &summary : journalSummaries()) {
+        if (summary.batch.folder != wanted)
             continue;
-        if (journal.record.state == BatchState::Complete && journal.record.batch.kind != BatchKind::Undo)
-            return std::move(journal);
+        if (summary.state == BatchState::Complete && summary.batch.kind != BatchKind::Undo)
+            return summary;
         return std::nullopt;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool hasUndoableBatch(const QString &folder)
+{
+    return !folder.isEmpty() && undoableSummary(folder).has_value();
+}
+
+std::optional<StoredJournal> undoableBatch(const QString &folder)
+{
+    const auto summary = undoableSummary(folder);
+    StoredJournal journal;
+    if (summary && readJournal(summary->path, journal) && journal.record.state == BatchState::Complete)
+        return journal;
     return std::nullopt;
 }
 
@@ -124,9 +142,12 @@ int undoBatch(const StoredJournal &journal, const FileCommandReport &report)
 std::vector<StoredJournal> interruptedBatches()
 {
     std::vector<StoredJournal> out;
-    for (StoredJournal &journal : readJournals())
-        if (journal.record.state == BatchState::Running && !journal.inUse)
+    for (const JournalSummary &summary : journalSummaries()) {
+        StoredJournal journal;
+        if (summary.state == BatchState::Running && readJournal(summary.path, journal)
+            && journal.record.state == BatchState::Running && !journal.inUse)
             out.push_back(std::move(journal));
+    }
     return out;
 }
 

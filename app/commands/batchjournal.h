@@ -39,6 +39,8 @@ QString undoTakenText(const QString &name, const QString &oldName);
 // The batch that "Annuler" takes back in `folder`: its newest journal, when that batch is
 // complete (not an undo, not undone already).
 std::optional<StoredJournal> undoableBatch(const QString &folder);
+// The same question, answered from the journals' starts and ends alone.
+bool hasUndoableBatch(const QString &folder);
 
 // Takes `journal`'s batch back: each file it renamed or moved goes back to its old name
 // and folder with the same no-replace operations, in reverse order, as a journaled batch

@@ -55,6 +55,15 @@ TEST(Journal, HeadDoneAndStateReadBack)
     EXPECT_EQ(record.state, BatchState::Complete);
     ASSERT_TRUE(ParseJournal(text + StateLine(BatchState::Undone), record));
     EXPECT_EQ(record.state, BatchState::Undone);
+
+    // Listing reads only the start and the end.
+    RenameBatch start;
+    ASSERT_TRUE(ParseJournalStart(text.substr(0, 100), start));
+    EXPECT_EQ(start.folder, batch.folder);
+    EXPECT_TRUE(start.pairs.empty());
+    EXPECT_EQ(JournalEndState(text.substr(text.size() - 12)), BatchState::Complete);
+    EXPECT_EQ(JournalEndState(u"ne 2\ndone 1\n"), BatchState::Running);
+    EXPECT_EQ(JournalEndState(u"complete\nund"), BatchState::Complete);
 }
 
 // A damaged or hostile journal is refused whole: nothing of it may rename a file.
