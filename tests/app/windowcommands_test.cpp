@@ -41,6 +41,7 @@ class WindowCommandsTest : public QObject
 
 private:
     std::unique_ptr<CurrentTempDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_state;
     std::shared_ptr<RecordingDialogs> m_dialogs;
     std::unique_ptr<FormRenAll> m_renAll;
     std::unique_ptr<FormRenOne> m_renOne;
@@ -70,11 +71,14 @@ private slots:
     {
         m_dir = std::make_unique<CurrentTempDir>();
         QVERIFY(m_dir->isValid());
+        m_state = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_state->path()));
     }
     void cleanup()
     {
         m_w.reset();
         m_dir.reset();
+        m_state.reset();
     }
 
     void renameAllNumbersInTheSheetsOrder()
@@ -182,6 +186,86 @@ private slots:
         QCOMPARE(readBytes(elsewhere.filePath("c.jpg")), QByteArray("taken"));
         QCOMPARE(w.moveFolder(), elsewhere.path());
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // "Valider" of 12 then "Annuler": every file has its name back, the sheet shows the
+    // folder as it was, and the entry is off until the next batch; a second undo does
+    // nothing.
+    void undoTakesBackACommit()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names << QStringLiteral("photo%1.jpg").arg(QChar(u'a' + i));
+        FormOrvalis &w = open(names);
+        QAction *undo = windowAction(w, "Annuler");
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+        dragItem(w, 0, 11);
+        run("Valider");
+        QCOMPARE(namesOnDisk(m_dir->path()).first(), QStringLiteral("A00photob.jpg"));
+        QVERIFY(undo->isEnabled());
+
+        QTest::keySequence(&w, QKeySequence::Undo);
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+        QCOMPARE(sheetNames(w), names);
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(!undo->isEnabled());
+        undo->setEnabled(true); // as if reached another way: still nothing to take back
+        run("Annuler");
+        QCOMPARE(m_dialogs->messages, QStringList({"Il n'y a rien à annuler dans ce dossier"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+    }
+
+    // Prefix removal and rename one are taken back; a file renamed outside meanwhile and a
+    // file whose old name is taken are reported by name and stay as they are.
+    void undoLeavesWhatChangedOutside()
+    {
+        FormOrvalis &w = open({"A0a.jpg", "A1b.jpg", "A2c.jpg", "A3d.jpg"});
+        run("Axx");
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+        QVERIFY(QFile::rename(path("b.jpg"), path("ailleurs.jpg")));
+        QVERIFY(writeBytes(path("A2c.jpg"), "autre"));
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages,
+                 QStringList({"Le fichier " + path("c.jpg") + " garde son nom : le nom " + path("A2c.jpg") + " est déjà pris",
+                              "Le fichier " + path("b.jpg") + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
+        QCOMPARE(readBytes(path("A2c.jpg")), QByteArray("autre"));
+        QCOMPARE(w.folder().Sheet.count(), 5);
+
+        clickItem(w, 0, Qt::ControlModifier);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("z.jpg"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(namesOnDisk(m_dir->path()).last(), QStringLiteral("z.jpg"));
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
+    }
+
+    // A move to another file system is undone by moving the files back.
+    void undoTakesBackAMove()
+    {
+        QTemporaryDir shm(QStringLiteral("/dev/shm/orvalis-undo-XXXXXX"));
+        QVERIFY(shm.isValid());
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg"});
+        const QByteArray bytes = readBytes(path("b.jpg"));
+        clickItem(w, 1, Qt::ControlModifier);
+        clickItem(w, 2, Qt::ControlModifier);
+        m_dialogs->folderAnswer = shm.path();
+        run("Déplacer");
+        QCOMPARE(namesOnDisk(shm.path()), QStringList({"b.jpg", "c.jpg"}));
+        run("Annuler");
+        waitIdle();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(namesOnDisk(shm.path()).isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+        QCOMPARE(readBytes(path("b.jpg")), bytes);
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     }
 };
 
