@@ -1,3 +1,4 @@
+#include "commands/batchjournal.h"
 #include "commands/formrenall.h"
 #include "commands/formrenone.h"
 #include "formorvalis.h"
@@ -245,6 +246,41 @@ private slots:
         run("Annuler");
         waitIdle();
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
+    }
+
+    // A batch cut short is offered when the window starts; "Terminer" ends it, and it is
+    // then the folder's undo.
+    void startOffersABatchCutShort()
+    {
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+            QVERIFY(writeBytes(path(name), name));
+        {
+            RenameBatch batch = newBatch(BatchKind::RenameAll, m_dir->path(), m_dir->path());
+            batch.pairs = {{u"a.jpg", u"Mer1.jpg"}, {u"b.jpg", u"Mer2.jpg"}, {u"c.jpg", u"Mer3.jpg"}};
+            JournalWriter journal;
+            QVERIFY(journal.start(batch));
+            QVERIFY(QFile::rename(path("a.jpg"), path("Mer1.jpg")));
+            journal.markDone(0);
+            QVERIFY(QFile::rename(path("b.jpg"), path("Mer2.jpg"))); // done, not yet recorded
+        }
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_dialogs->choices << 0;
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+        QVERIFY(m_dialogs->choiceQuestions[0].startsWith("Un renommage du dossier " + m_dir->path()));
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.jpg", "Mer2.jpg", "Mer3.jpg"}));
+        QCOMPARE(readBytes(path("Mer3.jpg")), QByteArray("c.jpg"));
+        m_w->openFolder(m_dir->path());
+        waitIdle();
+        QVERIFY(windowAction(*m_w, "Annuler")->isEnabled());
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+
+        // Offered once: the next start asks nothing.
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
     }
 
     // A move to another file system is undone by moving the files back.
