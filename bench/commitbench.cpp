@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class CountingDialogs : public UserDialogs
@@ -81,6 +83,9 @@ int main(int argc, char *argv[])
                 commit = a;
         if (!commit || !w.folder().PendingMoves)
             qFatal("no moves to commit");
+        // The files' creation reaches the disk first: the journal's sync would wait for it,
+        // which photos that have been in their folder for a while would not make it do.
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         commit->trigger();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -690,6 +691,28 @@ private slots:
         QVERIFY(interruptedBatches().empty());
         // Finished, it is the folder's undo; taken back, there is nothing left to undo.
         QCOMPARE(hasUndoableBatch(folder()), Recovery(choice) == Recovery::Finish);
+    }
+
+    // The newest journals are kept; a batch cut short stays, however old, until answered.
+    void journalsArePruned()
+    {
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restore = qScopeGuard([this] { qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s))); });
+        {
+            RenameBatch cut = newBatch(BatchKind::RenameOne, folder(), folder());
+            cut.pairs = {{u"x.jpg", u"y.jpg"}};
+            JournalWriter journal;
+            QVERIFY(journal.start(cut));
+        }
+        makeFiles(folder(), {u"a.jpg"_s});
+        for (int i = 0; i < KeptJournals + 5; ++i)
+            QVERIFY(::renameOne(folder(), i % 2 ? u"b.jpg"_s : u"a.jpg"_s, i % 2 ? u"a.jpg"_s : u"b.jpg"_s).renamed());
+        QCOMPARE(journalFolder(), state.filePath(u"orvalis"_s));
+        QCOMPARE(int(QDir(journalFolder()).entryList(QDir::Files | QDir::Hidden).size()), KeptJournals + 1);
+        QCOMPARE(int(interruptedBatches().size()), 1);
+        QCOMPARE(QFileInfo(journalFolder()).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(hasUndoableBatch(folder()));
     }
 
     void sheetHelpers()
