@@ -161,6 +161,10 @@ void FormOrvalis::buildActions()
     addAction(m_stopAction);
     m_quitApplicationAction = make(QStringLiteral("Quitter l'Application"), QStringLiteral("Quitter l'Application"), {},
                                    &FormOrvalis::Quitter1Click);
+    m_undoAction = make(QStringLiteral("Annuler"), QStringLiteral("Annuler le dernier renommage du dossier"),
+                        QStringLiteral("edit-undo"), &FormOrvalis::Annuler1Click);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setEnabled(false);
 }
 
 void FormOrvalis::buildMenus()
@@ -184,6 +188,8 @@ void FormOrvalis::buildMenus()
     inert(affichage, QStringLiteral("Zoom"));
 
     QMenu *edition = menuBar()->addMenu(QStringLiteral("&Edition"));
+    edition->addAction(m_undoAction);
+    edition->addSeparator();
     inert(edition, QStringLiteral("Colorier"));
     QMenu *effets = edition->addMenu(QStringLiteral("Effets Spéciaux"));
     for (const char *e : {"3D", "Estampage", "Mosaique", "Rotation", "Reflets"})
@@ -502,6 +508,7 @@ void FormOrvalis::FormCreate()
     refreshFileList();
     m_folderTree->showFolder(m_startDir);
     readinifile();
+    recoverInterruptedBatches();
 }
 
 QString FormOrvalis::settingsPath() const
@@ -678,6 +685,7 @@ void FormOrvalis::ShellTreeView1DblClick()
         refreshFileList();
     }
     m_pages->setCurrentIndex(3);
+    refreshUndo();
     LoadFolder();
 }
 
@@ -746,6 +754,7 @@ void FormOrvalis::Valider1Click()
     m_folder.PendingMoves = false;
     m_progress->setValue(0);
     m_folder.EndBusy();
+    refreshUndo();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -129,6 +129,9 @@ private:
     void Fichier1Click();
     void Supprimer1Click();
     void Dplacer1Click();
+    void Annuler1Click();
+    void refreshUndo();
+    void recoverInterruptedBatches();
     bool enterSheetFolder();
     std::vector<int> selectedPositions() const;
     QStringList namesAt(const std::vector<int> &positions) const;
@@ -186,4 +189,5 @@ private:
     QAction *m_hideNamesAction = nullptr;
     QAction *m_stopAction = nullptr;
     QAction *m_quitApplicationAction = nullptr;
+    QAction *m_undoAction = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "formorvalis.h"
 
+#include "commands/batchjournal.h"
 #include "commands/formrenall.h"
 #include "commands/formrenone.h"
 #include "foldertree.h"
@@ -59,6 +60,7 @@ void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes,
     refreshFileList();
     m_progress->setValue(0);
     m_folder.EndBusy();
+    refreshUndo();
     if (!inStep) {
         LoadFolder();
         return;
@@ -142,6 +144,7 @@ void FormOrvalis::Fichier1Click()
             }
             m_folder.EndBusy();
         }
+        refreshUndo();
     }
     m_sheet->PaintCell(source, true);
     if (target >= 0) {
@@ -215,4 +218,47 @@ void FormOrvalis::Dplacer1Click()
     refreshFileList();
     m_sheet->LayoutSheet();
     m_progress->setValue(0);
+    refreshUndo();
+}
+
+void FormOrvalis::Annuler1Click()
+{
+    if (m_folder.BusyFlag)
+        return;
+    if (m_folder.PendingMoves && !m_dialogs->confirm(this, abandonMovesQuestion()))
+        return;
+    if (!enterSheetFolder())
+        return;
+    const std::optional<StoredJournal> batch = undoableBatch(m_folder.CurrentFolder);
+    if (!batch) {
+        showMessage(nothingToUndoText());
+        refreshUndo();
+        return;
+    }
+    m_folder.BeginBusy();
+    m_progress->setMaximum(int(batch->record.batch.pairs.size()));
+    m_progress->setValue(0);
+    undoBatch(*batch, {[this](const QString &m) { showMessage(m); }, [this](int i) { m_progress->setValue(i); }});
+    m_progress->setValue(0);
+    m_folder.EndBusy();
+    m_folder.FileList.update();
+    refreshFileList();
+    refreshUndo();
+    LoadFolder();
+}
+
+void FormOrvalis::refreshUndo()
+{
+    m_undoAction->setEnabled(hasUndoableBatch(m_folder.CurrentFolder));
+}
+
+void FormOrvalis::recoverInterruptedBatches()
+{
+    // A closed box decides nothing: the batch is offered again at the next start.
+    for (const StoredJournal &journal : interruptedBatches()) {
+        const int answer = m_dialogs->choose(this, interruptedQuestion(journal), interruptedChoices());
+        if (answer >= 0)
+            recoverBatch(journal, answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave,
+                         {[this](const QString &m) { showMessage(m); }, {}});
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ public:
     virtual void showMessage(QWidget *parent, const QString &text);
     // A question with Yes and No; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text);
+    // A question with one button per answer; the index of the one pressed, -1 when closed.
+    virtual int choose(QWidget *parent, const QString &text, const QStringList &answers);
     // A folder chooser that may create folders; empty when cancelled.
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start);
 };

@@ -1,7 +1,9 @@
 // Times "Valider" on a folder of N files (default 10000) through the main window's own
 // handler, against `mv -n` run once per file by a shell loop. Median of 5 runs each.
 //
-//   QT_QPA_PLATFORM=offscreen commitbench [COUNT]
+//   QT_QPA_PLATFORM=offscreen commitbench [COUNT] [--no-shell]
+//
+// The journal of each commit goes to a temporary $XDG_STATE_HOME of its own.
 
 #include "formorvalis.h"
 #include "sheetview.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +56,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const bool withShell = !(argc > 2 && QByteArray(argv[2]) == "--no-shell");
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     std::vector<double> ours, shell;
     for (int run = 0; run < 5; ++run) {
         QTemporaryDir dir;
@@ -76,6 +83,9 @@ int main(int argc, char *argv[])
                 commit = a;
         if (!commit || !w.folder().PendingMoves)
             qFatal("no moves to commit");
+        // The files' creation reaches the disk first: the journal's sync would wait for it,
+        // which photos that have been in their folder for a while would not make it do.
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         commit->trigger();
@@ -83,6 +93,9 @@ int main(int argc, char *argv[])
         if (dialogs->messages || !QFile::exists(QDir(dir.path()).filePath(QStringLiteral("A0000photo_00000.jpg"))))
             qFatal("the commit did not rename every file");
 
+        std::printf("run %d: %.1f ms\n", run + 1, ours.back());
+        if (!withShell)
+            continue;
         QTemporaryDir other;
         makeFiles(other.path(), count);
         timer.restart();
@@ -92,7 +105,9 @@ int main(int argc, char *argv[])
     }
     std::printf("files: %d\n", count);
     std::printf("Valider (window handler): %.1f ms median of 5\n", median(ours));
-    std::printf("shell loop of mv -n:      %.1f ms median of 5\n", median(shell));
-    std::printf("ratio: %.1f x faster\n", median(shell) / median(ours));
+    if (withShell) {
+        std::printf("shell loop of mv -n:      %.1f ms median of 5\n", median(shell));
+        std::printf("ratio: %.1f x faster\n", median(shell) / median(ours));
+    }
     return 0;
 }

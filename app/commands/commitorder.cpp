@@ -1,5 +1,6 @@
 #include "commitorder.h"
 
+#include "batchjournal.h"
 #include "fileops.h"
 #include "folderfilelist.h"
 #include "naming.h"
@@ -11,19 +12,36 @@ void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitRep
     const int n = int(list.size());
     const int digits = PositionDigits(n);
     const QDir folder = QDir::current();
+    // Every pair is known, and journaled, before the first rename.
+    RenameBatch batch = newBatch(BatchKind::Commit, folder.absolutePath(), folder.absolutePath());
+    batch.pairs.reserve(std::size_t(n));
+    std::vector<int> listedAt(std::size_t(n), -1);
+    for (int p = 0; p < n; ++p) {
+        const std::u16string &entry = list[std::size_t(p)].name;
+        const int listed = listing.IndexOf(QString::fromStdU16String(entry));
+        std::u16string renamed = OrderPrefix(p, digits) + entry;
+        if (listed >= 0 && IsPlainFileName(renamed)) {
+            listedAt[std::size_t(p)] = listed;
+            batch.pairs.push_back({listing.at(listed).toStdU16String(), std::move(renamed)});
+        }
+    }
+    JournaledBatch journal(batch, report.failed);
+
+    std::size_t pair = 0;
     for (int p = 0; p < n; ++p) {
         std::u16string &entry = list[std::size_t(p)].name;
-        const QString name = QString::fromStdU16String(entry);
-        const QString renamed = QString::fromStdU16String(OrderPrefix(p, digits) + entry);
-        const int listed = listing.IndexOf(name);
-        if (listed < 0) {
-            report.failed(QStringLiteral("Erreur en renommant ") + name);
+        if (listedAt[std::size_t(p)] < 0) {
+            report.failed(QStringLiteral("Erreur en renommant ") + QString::fromStdU16String(entry));
         } else {
-            const QString old = listing.at(listed);
-            if (renameNoReplace(folder.filePath(old), folder.filePath(renamed)))
-                entry = renamed.toStdU16String();
-            else
+            const QString old = QString::fromStdU16String(batch.pairs[pair].oldName);
+            const QString renamed = QString::fromStdU16String(batch.pairs[pair].newName);
+            if (renameNoReplace(folder.filePath(old), folder.filePath(renamed))) {
+                entry = batch.pairs[pair].newName;
+                journal.done(pair);
+            } else {
                 report.failed(QStringLiteral("Erreur en renommant ") + old + QStringLiteral(" en ") + renamed);
+            }
+            ++pair;
         }
         report.progressed(p);
     }

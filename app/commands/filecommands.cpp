@@ -1,5 +1,6 @@
 #include "filecommands.h"
 
+#include "batchjournal.h"
 #include "naming.h"
 
 #include <QDir>
@@ -102,52 +103,70 @@ RenameOutcome renameInFolder(const QDir &folder, const QString &oldName, const Q
     return outcome;
 }
 
+// The batch of the renames planned for `names`: the pairs that will be tried, each with
+// its place in `pairOf` (-1 for a name left as it is or refused unasked).
+RenameBatch plannedBatch(BatchKind kind, const QString &folder, const QStringList &names,
+                         const std::vector<QString> &planned, std::vector<int> &pairOf)
+{
+    RenameBatch batch = newBatch(kind, folder, folder);
+    pairOf.assign(planned.size(), -1);
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const std::u16string renamed = planned[i].toStdU16String();
+        if (planned[i] == names[qsizetype(i)] || !IsPlainFileName(renamed))
+            continue;
+        pairOf[i] = int(batch.pairs.size());
+        batch.pairs.push_back({names[qsizetype(i)].toStdU16String(), renamed});
+    }
+    return batch;
+}
+
+// Runs the planned renames in order under their journal.
+std::vector<RenameOutcome> runPlanned(BatchKind kind, const QString &folder, const QStringList &names,
+                                      const std::vector<QString> &planned, const FileCommandReport &report)
+{
+    const QDir dir(folder);
+    std::vector<int> pairOf;
+    JournaledBatch journal(plannedBatch(kind, folder, names, planned, pairOf), report.failed);
+    std::vector<RenameOutcome> outcomes;
+    outcomes.reserve(planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const QString &old = names[qsizetype(i)];
+        outcomes.push_back(renameInFolder(dir, old, planned[i]));
+        if (outcomes.back().status == RenameOutcome::Status::Refused)
+            fail(report, renameErrorText(old, planned[i]));
+        else if (outcomes.back().renamed())
+            journal.done(std::size_t(pairOf[i]));
+        progress(report, int(i));
+    }
+    return outcomes;
+}
+
 } // namespace
 
 std::vector<RenameOutcome> renameAll(const QString &folder, const QStringList &names,
                                      const QString &baseName, const FileCommandReport &report)
 {
-    const QDir dir(folder);
     const int n = int(names.size());
     const int digits = PositionDigits(n);
     const std::u16string base = baseName.toStdU16String();
-    std::vector<RenameOutcome> outcomes;
-    outcomes.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const QString &old = names[i];
-        const QString renamed =
-            QString::fromStdU16String(RenameAllName(base, i, digits, old.toStdU16String()));
-        outcomes.push_back(renameInFolder(dir, old, renamed));
-        if (outcomes.back().status == RenameOutcome::Status::Refused)
-            fail(report, renameErrorText(old, renamed));
-        progress(report, i);
-    }
-    return outcomes;
+    std::vector<QString> planned;
+    planned.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        planned.push_back(QString::fromStdU16String(RenameAllName(base, i, digits, names[i].toStdU16String())));
+    return runPlanned(BatchKind::RenameAll, folder, names, planned, report);
 }
 
 std::vector<RenameOutcome> removePrefixes(const QString &folder, const QStringList &names,
                                           const FileCommandReport &report)
 {
-    const QDir dir(folder);
-    std::vector<RenameOutcome> outcomes;
-    outcomes.reserve(std::size_t(names.size()));
-    for (int i = 0; i < names.size(); ++i) {
-        const QString &old = names[i];
+    // A name without a prefix is planned as itself: left alone, not journaled.
+    std::vector<QString> planned;
+    planned.reserve(std::size_t(names.size()));
+    for (const QString &old : names) {
         std::u16string stripped;
-        if (StripOrderPrefix(old.toStdU16String(), stripped)) {
-            const QString shortened = QString::fromStdU16String(stripped);
-            outcomes.push_back(renameInFolder(dir, old, shortened));
-            if (outcomes.back().status == RenameOutcome::Status::Refused)
-                fail(report, renameErrorText(old, shortened));
-        } else {
-            RenameOutcome kept;
-            kept.oldName = kept.newName = old;
-            kept.result.ok = true;
-            outcomes.push_back(kept);
-        }
-        progress(report, i);
+        planned.push_back(StripOrderPrefix(old.toStdU16String(), stripped) ? QString::fromStdU16String(stripped) : old);
     }
-    return outcomes;
+    return runPlanned(BatchKind::RemovePrefixes, folder, names, planned, report);
 }
 
 RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName)
@@ -159,7 +178,7 @@ RenameOutcome renameOne(const QString &folder, const QString &oldName, const QSt
         refused.status = RenameOutcome::Status::ExtensionChanged;
         return refused;
     }
-    return renameInFolder(QDir(folder), oldName, newName);
+    return runPlanned(BatchKind::RenameOne, folder, {oldName}, {newName}, {}).front();
 }
 
 QString renameOneMessage(const RenameOutcome &outcome)
@@ -259,12 +278,24 @@ std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &nam
 {
     const QDir from(folder);
     const QDir to(destinationFolder);
+    RenameBatch batch = newBatch(BatchKind::Move, folder, destinationFolder);
+    std::vector<int> pairOf(std::size_t(names.size()), -1);
+    for (int i = 0; i < names.size(); ++i) {
+        const std::u16string name = names[i].toStdU16String();
+        if (IsPlainFileName(name)) {
+            pairOf[std::size_t(i)] = int(batch.pairs.size());
+            batch.pairs.push_back({name, name});
+        }
+    }
+    JournaledBatch journal(batch, report.failed);
     std::vector<MoveOutcome> outcomes;
     outcomes.reserve(std::size_t(names.size()));
     for (int i = 0; i < names.size(); ++i) {
         outcomes.push_back(MoveOneFile(from.filePath(names[i]), to.filePath(names[i])));
         if (!outcomes.back().moved())
             fail(report, moveMessage(outcomes.back()));
+        else if (pairOf[std::size_t(i)] >= 0)
+            journal.done(std::size_t(pairOf[std::size_t(i)]));
         progress(report, i);
     }
     return outcomes;

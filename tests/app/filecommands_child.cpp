@@ -3,7 +3,9 @@
 // kills it with SIGKILL. The stop points come from wrapping write() and renameat2() at link
 // time, so the command runs its own code up to there.
 
+#include "commands/commitorder.h"
 #include "commands/filecommands.h"
+#include "folderfilelist.h"
 
 #include <QDir>
 
@@ -43,6 +45,8 @@ int __wrap_renameat2(int fromDir, const char *from, int toDir, const char *to, u
 
 // filecommands_child move <folder> <name> <destination folder> <stop after bytes>
 // filecommands_child renameall <folder> <base name> <stop before rename n>
+// filecommands_child commit <folder> write|rename <n>: commits the folder in reverse name
+//   order, stopped after n bytes written or before rename n
 int main(int argc, char **argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "move") == 0) {
@@ -56,6 +60,22 @@ int main(int argc, char **argv)
         const QString folder = QString::fromLocal8Bit(argv[2]);
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         renameAll(folder, names, QString::fromLocal8Bit(argv[3]), {});
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "commit") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        if (std::strcmp(argv[3], "write") == 0)
+            stopAfterBytes = std::atoll(argv[4]);
+        else
+            stopBeforeRename = std::atoi(argv[4]);
+        QDir::setCurrent(folder);
+        FolderFileList listing;
+        listing.setMask(QStringLiteral("*"));
+        listing.setDirectory(folder);
+        ThumbList list;
+        for (qsizetype i = listing.names().size(); i-- > 0;)
+            list.push_back(ThumbItem{listing.names()[i].toStdU16String(), {}});
+        commitOrder(list, listing, {[](const QString &) {}, [](int) {}});
         return 0;
     }
     return 2;

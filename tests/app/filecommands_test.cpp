@@ -1,11 +1,14 @@
+#include "commands/batchjournal.h"
 #include "commands/filecommands.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +180,7 @@ private slots:
         qputenv("HOME", QFile::encodeName(m_home.path()));
         // Not made yet, as for a new user: the trash makes it.
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data/share"_s)));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s)));
     }
     void init()
     {
@@ -611,7 +615,7 @@ private slots:
     }
 
     // Rename all killed half way: every picture is there once, whole, under its old or its
-    // new name.
+    // new name. The child stops before its 11th rename: the journal's own, then nine files.
     void renameAllKilledHalfway()
     {
         QStringList names;
@@ -620,7 +624,7 @@ private slots:
         makeFiles(folder(), names);
         const auto before = digests(folder());
 
-        const pid_t child = spawnChild({u"renameall"_s, folder(), u"Mer"_s, u"9"_s});
+        const pid_t child = spawnChild({u"renameall"_s, folder(), u"Mer"_s, u"10"_s});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         QVERIFY(killChild(child));
@@ -629,6 +633,86 @@ private slots:
         const QStringList after = fileNames(folder());
         QCOMPARE(after.filter(u"Mer"_s).size(), 9);
         QCOMPARE(after.filter(u"photo"_s), names.mid(9));
+    }
+
+    void commitKilledThenRecovered_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("choice");
+        // Renames: the journal's own into place first, then one per file.
+        QTest::newRow("head not synced") << u"write"_s << 0 << false << int(Recovery::Finish);
+        QTest::newRow("half done, finished") << u"rename"_s << 2501 << true << int(Recovery::Finish);
+        QTest::newRow("half done, taken back") << u"rename"_s << 2501 << true << int(Recovery::TakeBack);
+        QTest::newRow("one left, finished") << u"rename"_s << 5000 << true << int(Recovery::Finish);
+        QTest::newRow("one left, taken back") << u"rename"_s << 5000 << true << int(Recovery::TakeBack);
+    }
+    // A commit of 5 000 files killed at several points: the next start offers the batch,
+    // and finishing or taking it back leaves every picture once, whole, and the folder fully
+    // committed or exactly as before.
+    void commitKilledThenRecovered()
+    {
+        QFETCH(QString, stop);
+        QFETCH(int, at);
+        QFETCH(bool, offered);
+        QFETCH(int, choice);
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restore = qScopeGuard([this] { qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s))); });
+        QStringList names;
+        for (int i = 0; i < 5000; ++i)
+            names << u"p%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'));
+        makeFiles(folder(), names);
+        const auto before = digests(folder());
+        QStringList committed;
+        for (int p = 0; p < 5000; ++p)
+            committed << u"A%1%2"_s.arg(p, 4, 10, QLatin1Char('0')).arg(names[4999 - p]);
+        committed.sort();
+
+        const pid_t child = spawnChild({u"commit"_s, folder(), stop, QString::number(at)});
+        QVERIFY(child > 0);
+        QVERIFY(waitUntilStopped(child));
+        QVERIFY(killChild(child));
+
+        const std::vector<StoredJournal> interrupted = interruptedBatches();
+        if (!offered) {
+            QVERIFY(interrupted.empty());
+            QCOMPARE(fileNames(folder()), names);
+            return;
+        }
+        QCOMPARE(int(interrupted.size()), 1);
+        QVERIFY(interruptedQuestion(interrupted[0]).contains(folder()));
+        Recorder r;
+        QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QCOMPARE(digests(folder()), before);
+        QCOMPARE(fileNames(folder()), Recovery(choice) == Recovery::Finish ? committed : names);
+        QVERIFY(interruptedBatches().empty());
+        // Finished, it is the folder's undo; taken back, there is nothing left to undo.
+        QCOMPARE(hasUndoableBatch(folder()), Recovery(choice) == Recovery::Finish);
+    }
+
+    // The newest journals are kept; a batch cut short stays, however old, until answered.
+    void journalsArePruned()
+    {
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restore = qScopeGuard([this] { qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s))); });
+        {
+            RenameBatch cut = newBatch(BatchKind::RenameOne, folder(), folder());
+            cut.pairs = {{u"x.jpg", u"y.jpg"}};
+            JournalWriter journal;
+            QVERIFY(journal.start(cut));
+        }
+        makeFiles(folder(), {u"a.jpg"_s});
+        for (int i = 0; i < KeptJournals + 5; ++i)
+            QVERIFY(::renameOne(folder(), i % 2 ? u"b.jpg"_s : u"a.jpg"_s, i % 2 ? u"a.jpg"_s : u"b.jpg"_s).renamed());
+        QCOMPARE(journalFolder(), state.filePath(u"orvalis"_s));
+        QCOMPARE(int(QDir(journalFolder()).entryList(QDir::Files | QDir::Hidden).size()), KeptJournals + 1);
+        QCOMPARE(int(interruptedBatches().size()), 1);
+        QCOMPARE(QFileInfo(journalFolder()).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(hasUndoableBatch(folder()));
     }
 
     void sheetHelpers()

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Records the messages and questions a window shows and answers the questions from a queue
-// (Yes when the queue is empty).
+// (Yes when the queue is empty; the last answer of a choice).
 class RecordingDialogs : public UserDialogs
 {
 public:
@@ -14,6 +14,14 @@ public:
     QStringList questions;
     QQueue<bool> answers;
     QString folderAnswer;
+    QStringList choiceQuestions;
+    QQueue<int> choices; // the last answer when empty
+
+    int choose(QWidget *, const QString &text, const QStringList &answers) override
+    {
+        choiceQuestions << text;
+        return choices.isEmpty() ? int(answers.size()) - 1 : choices.dequeue();
+    }
 
     void showMessage(QWidget *, const QString &text) override { messages << text; }
     bool confirm(QWidget *, const QString &text) override

@@ -1,3 +1,4 @@
+#include "commands/batchjournal.h"
 #include "commands/formrenall.h"
 #include "commands/formrenone.h"
 #include "formorvalis.h"
@@ -41,6 +42,7 @@ class WindowCommandsTest : public QObject
 
 private:
     std::unique_ptr<CurrentTempDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_state;
     std::shared_ptr<RecordingDialogs> m_dialogs;
     std::unique_ptr<FormRenAll> m_renAll;
     std::unique_ptr<FormRenOne> m_renOne;
@@ -70,11 +72,14 @@ private slots:
     {
         m_dir = std::make_unique<CurrentTempDir>();
         QVERIFY(m_dir->isValid());
+        m_state = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_state->path()));
     }
     void cleanup()
     {
         m_w.reset();
         m_dir.reset();
+        m_state.reset();
     }
 
     void renameAllNumbersInTheSheetsOrder()
@@ -182,6 +187,121 @@ private slots:
         QCOMPARE(readBytes(elsewhere.filePath("c.jpg")), QByteArray("taken"));
         QCOMPARE(w.moveFolder(), elsewhere.path());
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // "Valider" of 12 then "Annuler": every file has its name back, the sheet shows the
+    // folder as it was, and the entry is off until the next batch; a second undo does
+    // nothing.
+    void undoTakesBackACommit()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names << QStringLiteral("photo%1.jpg").arg(QChar(u'a' + i));
+        FormOrvalis &w = open(names);
+        QAction *undo = windowAction(w, "Annuler");
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+        dragItem(w, 0, 11);
+        run("Valider");
+        QCOMPARE(namesOnDisk(m_dir->path()).first(), QStringLiteral("A00photob.jpg"));
+        QVERIFY(undo->isEnabled());
+
+        QTest::keySequence(&w, QKeySequence::Undo);
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+        QCOMPARE(sheetNames(w), names);
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(!undo->isEnabled());
+        undo->setEnabled(true); // as if reached another way: still nothing to take back
+        run("Annuler");
+        QCOMPARE(m_dialogs->messages, QStringList({"Il n'y a rien à annuler dans ce dossier"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+    }
+
+    // Prefix removal and rename one are taken back; a file renamed outside meanwhile and a
+    // file whose old name is taken are reported by name and stay as they are.
+    void undoLeavesWhatChangedOutside()
+    {
+        FormOrvalis &w = open({"A0a.jpg", "A1b.jpg", "A2c.jpg", "A3d.jpg"});
+        run("Axx");
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+        QVERIFY(QFile::rename(path("b.jpg"), path("ailleurs.jpg")));
+        QVERIFY(writeBytes(path("A2c.jpg"), "autre"));
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages,
+                 QStringList({"Le fichier " + path("c.jpg") + " garde son nom : le nom " + path("A2c.jpg") + " est déjà pris",
+                              "Le fichier " + path("b.jpg") + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
+        QCOMPARE(readBytes(path("A2c.jpg")), QByteArray("autre"));
+        QCOMPARE(w.folder().Sheet.count(), 5);
+
+        clickItem(w, 0, Qt::ControlModifier);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("z.jpg"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(namesOnDisk(m_dir->path()).last(), QStringLiteral("z.jpg"));
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
+    }
+
+    // A batch cut short is offered when the window starts; "Terminer" ends it, and it is
+    // then the folder's undo.
+    void startOffersABatchCutShort()
+    {
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+            QVERIFY(writeBytes(path(name), name));
+        {
+            RenameBatch batch = newBatch(BatchKind::RenameAll, m_dir->path(), m_dir->path());
+            batch.pairs = {{u"a.jpg", u"Mer1.jpg"}, {u"b.jpg", u"Mer2.jpg"}, {u"c.jpg", u"Mer3.jpg"}};
+            JournalWriter journal;
+            QVERIFY(journal.start(batch));
+            QVERIFY(QFile::rename(path("a.jpg"), path("Mer1.jpg")));
+            journal.markDone(0);
+            QVERIFY(QFile::rename(path("b.jpg"), path("Mer2.jpg"))); // done, not yet recorded
+        }
+        m_dialogs = std::make_shared<RecordingDialogs>();
+        m_dialogs->choices << 0;
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+        QVERIFY(m_dialogs->choiceQuestions[0].startsWith("Un renommage du dossier " + m_dir->path()));
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.jpg", "Mer2.jpg", "Mer3.jpg"}));
+        QCOMPARE(readBytes(path("Mer3.jpg")), QByteArray("c.jpg"));
+        m_w->openFolder(m_dir->path());
+        waitIdle();
+        QVERIFY(windowAction(*m_w, "Annuler")->isEnabled());
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+
+        // Offered once: the next start asks nothing.
+        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+    }
+
+    // A move to another file system is undone by moving the files back.
+    void undoTakesBackAMove()
+    {
+        QTemporaryDir shm(QStringLiteral("/dev/shm/orvalis-undo-XXXXXX"));
+        QVERIFY(shm.isValid());
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg"});
+        const QByteArray bytes = readBytes(path("b.jpg"));
+        clickItem(w, 1, Qt::ControlModifier);
+        clickItem(w, 2, Qt::ControlModifier);
+        m_dialogs->folderAnswer = shm.path();
+        run("Déplacer");
+        QCOMPARE(namesOnDisk(shm.path()), QStringList({"b.jpg", "c.jpg"}));
+        run("Annuler");
+        waitIdle();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(namesOnDisk(shm.path()).isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+        QCOMPARE(readBytes(path("b.jpg")), bytes);
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
     }
 };
 

@@ -1,0 +1,227 @@
+#include "batchjournal.h"
+
+#include "fileops.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+QString qs(const std::u16string &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+bool presentAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// One pair's operation: a rename inside one folder, a move between two.
+FileOpResult carry(const RenameBatch &batch, const QString &from, const QString &to)
+{
+    return batch.folder == batch.target ? renameNoReplace(from, to) : moveFileNoReplace(from, to);
+}
+
+void fail(const FileCommandReport &report, const QString &message)
+{
+    if (report.failed)
+        report.failed(message);
+}
+
+void progress(const FileCommandReport &report, int index)
+{
+    if (report.progressed)
+        report.progressed(index);
+}
+
+} // namespace
+
+RenameBatch newBatch(BatchKind kind, const QString &folder, const QString &target)
+{
+    RenameBatch batch;
+    batch.kind = kind;
+    batch.folder = QDir::cleanPath(QDir(folder).absolutePath()).toStdU16String();
+    batch.target = QDir::cleanPath(QDir(target).absolutePath()).toStdU16String();
+    return batch;
+}
+
+JournaledBatch::JournaledBatch(const RenameBatch &batch, const std::function<void(const QString &)> &failed)
+{
+    if (!batch.pairs.empty() && !m_writer.start(batch) && failed)
+        failed(journalFailedText(m_writer.errorText()));
+}
+
+QString journalFailedText(const QString &reason)
+{
+    return QStringLiteral("Le journal des renommages n'a pas pu être écrit (%1) : "
+                          "cette opération ne pourra pas être annulée.")
+        .arg(reason);
+}
+
+QString nothingToUndoText()
+{
+    return QStringLiteral("Il n'y a rien à annuler dans ce dossier");
+}
+
+QString undoGoneText(const QString &name)
+{
+    return QStringLiteral("Le fichier ") + name
+           + QStringLiteral(" a été renommé, déplacé ou supprimé depuis : il reste tel quel");
+}
+
+QString undoTakenText(const QString &name, const QString &oldName)
+{
+    return QStringLiteral("Le fichier ") + name + QStringLiteral(" garde son nom : le nom ") + oldName
+           + QStringLiteral(" est déjà pris");
+}
+
+namespace {
+
+std::optional<JournalSummary> undoableSummary(const QString &folder)
+{
+    const std::u16string wanted = QDir::cleanPath(QDir(folder).absolutePath()).toStdU16String();
+    for (const JournalSummary &summary : journalSummaries()) {
+        if (summary.batch.folder != wanted)
+            continue;
+        if (summary.state == BatchState::Complete && summary.batch.kind != BatchKind::Undo)
+            return summary;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool hasUndoableBatch(const QString &folder)
+{
+    return !folder.isEmpty() && undoableSummary(folder).has_value();
+}
+
+std::optional<StoredJournal> undoableBatch(const QString &folder)
+{
+    const auto summary = undoableSummary(folder);
+    StoredJournal journal;
+    if (summary && readJournal(summary->path, journal) && journal.record.state == BatchState::Complete)
+        return journal;
+    return std::nullopt;
+}
+
+int undoBatch(const StoredJournal &journal, const FileCommandReport &report)
+{
+    const RenameBatch undo = UndoBatch(journal.record);
+    JournaledBatch log(undo, report.failed);
+    // Marked first: a crash in the middle leaves the undo's own journal to finish, and
+    // this batch is not offered for undo again.
+    markJournal(journal.path, BatchState::Undone);
+    const QDir from(qs(undo.folder));
+    const QDir to(qs(undo.target));
+    int restored = 0;
+    for (std::size_t i = 0; i < undo.pairs.size(); ++i) {
+        const QString name = from.filePath(qs(undo.pairs[i].oldName));
+        const QString back = to.filePath(qs(undo.pairs[i].newName));
+        const FileOpResult result = carry(undo, name, back);
+        if (result) {
+            log.done(i);
+            ++restored;
+        } else if (result.error == EEXIST) {
+            fail(report, undoTakenText(name, back));
+        } else if (result.error == ENOENT && result.failedPath == name) {
+            fail(report, undoGoneText(name));
+        } else {
+            fail(report, renameErrorText(name, back));
+        }
+        progress(report, int(i));
+    }
+    return restored;
+}
+
+std::vector<StoredJournal> interruptedBatches()
+{
+    std::vector<StoredJournal> out;
+    for (const JournalSummary &summary : journalSummaries()) {
+        StoredJournal journal;
+        if (summary.state == BatchState::Running && readJournal(summary.path, journal)
+            && journal.record.state == BatchState::Running && !journal.inUse)
+            out.push_back(std::move(journal));
+    }
+    return out;
+}
+
+QString interruptedQuestion(const StoredJournal &journal)
+{
+    const RenameBatch &batch = journal.record.batch;
+    return QStringLiteral("Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).\n"
+                          "Terminer : le mener à son terme.\n"
+                          "Annuler : rendre aux fichiers leurs noms d'avant.\n"
+                          "Laisser : laisser le dossier tel qu'il est.")
+        .arg(qs(batch.folder))
+        .arg(DoneCount(journal.record))
+        .arg(batch.pairs.size());
+}
+
+QStringList interruptedChoices()
+{
+    return {QStringLiteral("Terminer"), QStringLiteral("Annuler"), QStringLiteral("Laisser")};
+}
+
+bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileCommandReport &report)
+{
+    JournalWriter writer;
+    if (!writer.resume(journal.path))
+        return false;
+    const RenameBatch &batch = journal.record.batch;
+    const std::vector<bool> &done = journal.record.done;
+    const QDir from(qs(batch.folder));
+    const QDir to(qs(batch.target));
+    auto paths = [&](std::size_t i) {
+        return std::pair(from.filePath(qs(batch.pairs[i].oldName)), to.filePath(qs(batch.pairs[i].newName)));
+    };
+    const std::size_t n = batch.pairs.size();
+    switch (choice) {
+    case Recovery::Leave:
+        writer.finish(BatchState::Left);
+        return true;
+    case Recovery::Finish:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [oldPath, newPath] = paths(i);
+            switch (FinishStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            case PairStep::Rename:
+                if (carry(batch, oldPath, newPath))
+                    writer.markDone(i);
+                else
+                    fail(report, renameErrorText(oldPath, newPath));
+                break;
+            case PairStep::Nothing:
+                if (!done[i] && presentAt(newPath))
+                    writer.markDone(i); // done before the crash, not yet recorded
+                break;
+            case PairStep::Gone: fail(report, undoGoneText(oldPath)); break;
+            case PairStep::Taken: fail(report, renameErrorText(oldPath, newPath)); break;
+            }
+            progress(report, int(i));
+        }
+        writer.finish(BatchState::Complete);
+        return true;
+    case Recovery::TakeBack:
+        for (std::size_t i = n; i-- > 0;) {
+            const auto [oldPath, newPath] = paths(i);
+            switch (TakeBackStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            case PairStep::Rename:
+                if (!carry(batch, newPath, oldPath))
+                    fail(report, renameErrorText(newPath, oldPath));
+                break;
+            case PairStep::Nothing: break;
+            case PairStep::Gone: fail(report, undoGoneText(newPath)); break;
+            case PairStep::Taken: fail(report, undoTakenText(newPath, oldPath)); break;
+            }
+            progress(report, int(n - 1 - i));
+        }
+        writer.finish(BatchState::Undone);
+        return true;
+    }
+    return true;
+}
