@@ -14,6 +14,7 @@ packages=(
   xvfb xauth imagemagick
   trash-cli
   libglib2.0-bin gsettings-desktop-schemas
+  librsvg2-bin desktop-file-utils appstream file
 )
 
 missing=()
