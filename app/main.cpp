@@ -52,5 +52,7 @@ int main(int argc, char *argv[])
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();
+    // A folder or a picture named on the command line (the file manager's "Open with").
+    formOrvalis.openStartArgument(QApplication::arguments().mid(1));
     return app.exec();
 }
