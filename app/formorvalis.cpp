@@ -10,6 +10,7 @@
 #include "sheetview.h"
 #include "slide.h"
 #include "slideshow.h"
+#include "startargument.h"
 #include "userdialogs.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -653,6 +655,51 @@ bool FormOrvalis::openFolder(const QString &path)
     m_folderTree->showFolder(QDir::currentPath());
     ShellTreeView1DblClick();
     return true;
+}
+
+void FormOrvalis::openStartArgument(const QStringList &arguments)
+{
+    const StartArgument a = readStartArgument(
+        arguments, [this](const QString &name) { return m_folder.FileList.matchesMask(name); });
+    if (!a.error.isEmpty()) {
+        showMessage(a.error);
+        return;
+    }
+    if (a.folder.isEmpty() || !openFolder(a.folder) || a.picture.isEmpty())
+        return;
+    // The sheet takes no press while it is being built.
+    if (!m_loader->isBuilding()) {
+        pressPicture(a.picture);
+        return;
+    }
+    const QString folder = m_folder.CurrentFolder;
+    connect(
+        m_loader, &FolderLoader::finished, this,
+        [this, folder, name = a.picture] {
+            if (m_folder.CurrentFolder == folder)
+                pressPicture(name);
+        },
+        Qt::SingleShotConnection);
+}
+
+void FormOrvalis::pressPicture(const QString &name)
+{
+    int index = -1;
+    for (int i = 0; i < m_folder.Sheet.count() && index < 0; ++i)
+        if (m_folder.nameAt(i) == name)
+            index = i;
+    if (index < 0)
+        return;
+    const QRect cell = m_sheet->cellRect(index);
+    m_sheet->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
+    // Through the sheet, as the user's own click: selected, previewed, named in the status bar.
+    QWidget *surface = m_sheet->surface();
+    QMouseEvent press(QEvent::MouseButtonPress, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &release);
 }
 
 void FormOrvalis::ParcourirnouveauDossier1Click()

@@ -58,6 +58,9 @@ public:
     // Opens `path` as the folder tree does: makes it current, re-points the file list, then
     // runs the folder change handler. False when the folder cannot be entered.
     bool openFolder(const QString &path);
+    // Opens what the command line names: a folder as openFolder does, or a picture's folder
+    // with that picture pressed once the sheet is built. Other arguments are reported.
+    void openStartArgument(const QStringList &arguments);
 
     const FolderSheet &folder() const { return m_folder; }
     SheetView *sheetView() const { return m_sheet; }
@@ -97,6 +100,7 @@ private:
     void showMessage(const QString &text);
     void reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
     void picturePressed(int index);
+    void pressPicture(const QString &name);
 
     // Command handlers.
     void ShellTreeView1DblClick();

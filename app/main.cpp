@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("orvalis"));
     // No display name: Qt would append it to every window title, which must read exactly as
     // the windows set it.
+    // The desktop matches the windows to the installed menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
 
     // Qt's own dialogs (folder chooser, buttons) in French, like the rest of the program.
     QTranslator qtFrench;
@@ -29,6 +31,7 @@ int main(int argc, char *argv[])
     // Outside a desktop session no icon theme is set; use the one installed with the program.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.orvalis.Orvalis")));
 
     // The windows in their start order; all live until the end, only the main window's
     // closing ends the program.
@@ -49,5 +52,7 @@ int main(int argc, char *argv[])
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();
+    // A folder or a picture named on the command line (the file manager's "Open with").
+    formOrvalis.openStartArgument(QApplication::arguments().mid(1));
     return app.exec();
 }

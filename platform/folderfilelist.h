@@ -34,9 +34,10 @@ public:
     // case; -1 when neither.
     int IndexOf(const QString &name) const;
     std::vector<std::u16string> namesU16() const;
+    // Whether a file of that name would be listed.
+    bool matchesMask(const QString &name) const;
 
 private:
-    bool matchesMask(const QString &name) const;
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;

@@ -15,6 +15,7 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   trash-cli
   libglib2.0-bin gsettings-desktop-schemas
+  librsvg2-bin desktop-file-utils appstream file
 )
 
 missing=()

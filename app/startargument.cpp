@@ -1,0 +1,34 @@
+#include "startargument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+StartArgument readStartArgument(const QStringList &arguments, const std::function<bool(const QString &)> &isPicture)
+{
+    StartArgument r;
+    if (arguments.isEmpty())
+        return r;
+    if (arguments.size() > 1) {
+        r.error = QStringLiteral("Orvalis n'ouvre qu'un dossier ou une image au démarrage ; "
+                                 "les %1 arguments donnés sont ignorés.")
+                      .arg(arguments.size());
+        return r;
+    }
+    const QString &path = arguments.first();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        r.error = QStringLiteral("Le dossier ou l'image « %1 » n'existe pas.").arg(path);
+        return r;
+    }
+    if (info.isDir()) {
+        r.folder = QDir::cleanPath(info.absoluteFilePath());
+        return r;
+    }
+    if (info.isFile() && isPicture(info.fileName())) {
+        r.folder = QDir::cleanPath(info.absolutePath());
+        r.picture = info.fileName();
+        return r;
+    }
+    r.error = QStringLiteral("« %1 » n'est ni un dossier ni une image.").arg(path);
+    return r;
+}
