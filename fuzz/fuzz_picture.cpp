@@ -6,6 +6,7 @@
 #include "pictureregistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -30,7 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Qt's image plugins need an application object; offscreen needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    folder = new QTemporaryDir();
+    // In memory where the system has it: every input is written, and the settings writer syncs.
+    const QString shm = QStringLiteral("/dev/shm");
+    folder = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvalis-fuzz-XXXXXX"))
+                                         : new QTemporaryDir();
     if (!folder->isValid())
         broken("no temporary folder");
     return 0;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -25,7 +26,10 @@ QTemporaryDir *folder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    folder = new QTemporaryDir();
+    // In memory where the system has it: every input is written, and the settings writer syncs.
+    const QString shm = QStringLiteral("/dev/shm");
+    folder = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvalis-fuzz-XXXXXX"))
+                                         : new QTemporaryDir();
     if (!folder->isValid())
         broken("no temporary folder");
     return 0;
