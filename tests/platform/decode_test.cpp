@@ -645,6 +645,20 @@ void DecodeTest::hugeHeaderIsRefused_data()
                     << u"huge.jpg"_s << jpeg << QSize() << QSize(65000, 65000);
         }
     }
+    // Reduced output within the budget, but a few hundred bytes for 84 M blocks: libjpeg
+    // would decode seconds of grey.
+    const QByteArray tiny = jpegBytes(small);
+    const qsizetype sof = findMarker(tiny, 0xC0);
+    QVERIFY(sof > 0);
+    for (const QSize claimed : {QSize(60000, 60000), QSize(65000, 16000)}) {
+        QByteArray jpeg = tiny;
+        putBigEndian16(jpeg, sof + 5, claimed.height());
+        putBigEndian16(jpeg, sof + 7, claimed.width());
+        for (const QSize box : {QSize(72, 72), QSize(1920, 1080)})
+            QTest::addRow("jpeg header without data, %dx%d for %dx%d", claimed.width(),
+                          claimed.height(), box.width(), box.height())
+                    << u"empty-huge.jpg"_s << jpeg << box << claimed;
+    }
 
     // PNG keeps its size in IHDR, guarded by a CRC over the chunk type and data.
     QByteArray png;
