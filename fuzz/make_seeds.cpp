@@ -149,6 +149,16 @@ void jpegSeeds()
                 put("picture", QStringLiteral("jpg-%1").arg(n), pictureSeed("jpg", box, jpeg));
                 ++n;
             }
+    // A drawn picture whose header announces 60000 x 60000 pixels: the data runs out at once.
+    QByteArray huge = encoded(drawn(16, 16, QImage::Format_RGB32), "jpeg");
+    const qsizetype sof = huge.indexOf("\xFF\xC0");
+    if (sof < 0)
+        exit(1);
+    for (const int at : {5, 7}) {
+        huge[sof + at] = char(60000 >> 8);
+        huge[sof + at + 1] = char(60000 & 0xFF);
+    }
+    put("jpeg", QStringLiteral("header-only"), QByteArray(1, char(1)) + huge);
 }
 
 void pictureSeeds()

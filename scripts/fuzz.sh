@@ -49,7 +49,7 @@ while read -r name dict; do
   fi
   execs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
   rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")
-  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  last=$(grep -aE '^#[0-9]+.* cov: ' "$log" | tail -n 1 || true)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   printf '%-14s %10s runs %7s/s  cov %6s  ft %6s  corpus %5s  %s\n' "$name" "${execs:-?}" \
