@@ -119,6 +119,13 @@ void decodeSteps(JpegSession *s)
     for (int i = 0; i < cinfo->num_components; ++i)
         blocks += qint64(cinfo->comp_info[i].width_in_blocks) * cinfo->comp_info[i].height_in_blocks;
     s->maxScans = jpegScanLimit(blocks);
+    // libjpeg decodes every block of the picture also when the data ran out long before:
+    // a header of a few hundred bytes announcing 60000 x 60000 pixels costs seconds of
+    // grey. Past a quarter second's walk, a picture needs data in proportion to its size.
+    if (blocks > jpegFreeBlocks && blocks / jpegBlocksPerByte > qint64(s->size)) {
+        s->tooLarge = true;
+        return;
+    }
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : NativeRgb32;
@@ -188,7 +195,7 @@ bool guardedDecode(JpegSession *s)
 int jpegScanLimit(qint64 blocks)
 {
     // An empty scan costs about 10 ns a block; 20 M blocks walked is a quarter second. The upper bound caps the per-scan overhead of a tiny picture.
-    constexpr qint64 BlockWalks = 20'000'000;
+    constexpr qint64 BlockWalks = jpegFreeBlocks;
     constexpr int AtLeast = 32;
     constexpr int AtMost = 500;
     if (blocks <= 0)

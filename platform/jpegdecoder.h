@@ -22,11 +22,18 @@ int jpegScaleDenominator(int width, int height, QSize box);
 // far as the total walk stays near a second's work.
 int jpegScanLimit(qint64 blocks);
 
+// A picture of more DCT blocks (all components) than jpegFreeBlocks must hold at least a
+// byte of data for every jpegBlocksPerByte blocks; one with less is refused as TooLarge
+// from its header. Any real encoding, even of a blank page, stays far below that ratio.
+inline constexpr qint64 jpegFreeBlocks = 20'000'000;
+inline constexpr qint64 jpegBlocksPerByte = 1000;
+
 // Decodes a whole JPEG file held in memory, reduced by jpegScaleDenominator for the box.
 // Returns Ok, Unreadable (damaged header or stream, or more than jpegScanLimit scans;
 // errorText says why), TooLarge (the output picture and libjpeg's working memory together
-// above maxBytes, refused before the output is allocated) or Cancelled (`cancelled`, when
-// set, answered true; it is asked between rows and between scans). A stream cut short
-// after a complete header decodes, its missing part grey. No EXIF orientation is applied.
+// above maxBytes, refused before the output is allocated; or too many blocks for the
+// data, see jpegFreeBlocks) or Cancelled (`cancelled`, when set, answered true; it is
+// asked between rows and between scans). A stream cut short after a complete header
+// decodes, its missing part grey. No EXIF orientation is applied.
 DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
                           const std::function<bool()> &cancelled = {});

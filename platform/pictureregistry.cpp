@@ -308,10 +308,47 @@ qint64 decodeCost(QSize decoded, QImage::Format format)
     return pixels * bits / 8 + (converted ? pixels * 4 : 0);
 }
 
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        value = (value << 8) | uchar(bytes.at(i));
+    return value;
+}
+
+// Qt's ICNS reader allocates every length the file's elements and table of contents claim
+// before it reads: a 300-byte file could ask for 2 GB. Every claim must fit in the file.
+bool icnsLengthsFit(CancellableFile *device)
+{
+    const qint64 size = device->size();
+    bool fits = true;
+    for (qint64 at = 8; fits && at + 8 <= size;) {
+        if (!device->seek(at))
+            return false;
+        const QByteArray header = device->read(8);
+        if (header.size() != 8)
+            return false;
+        const quint32 length = bigEndian32(header, 4);
+        fits = length >= 8 && at + length <= size;
+        if (fits && header.startsWith("TOC ")) {
+            const QByteArray toc = device->read(length - 8);
+            for (qsizetype entry = 0; fits && entry + 8 <= toc.size(); entry += 8)
+                fits = bigEndian32(toc, entry + 4) <= size;
+        }
+        at += length;
+    }
+    return device->seek(0) && fits;
+}
+
 DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSize box,
                           bool upright)
 {
     DecodedPicture result;
+    if (format == "icns" && !icnsLengthsFit(device)) {
+        result.status = Status::Unreadable;
+        result.errorText = QStringLiteral("fichier icns incohérent");
+        return result;
+    }
     const QByteArray head = device->peek(29); // before the reader moves on
     // Only the decoder the extension names: no sniffing of the content for another one,
     // so that a misnamed file cannot reach a reader nobody expected for it.

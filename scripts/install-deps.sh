@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Orvalis need.
 # Idempotent: does nothing (and says nothing) when everything is already there.
+#   install-deps.sh [fuzz]   with "fuzz", also clang and its libFuzzer runtime
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,9 @@ packages=(
   libglib2.0-bin gsettings-desktop-schemas
   librsvg2-bin desktop-file-utils appstream file
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

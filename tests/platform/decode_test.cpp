@@ -315,6 +315,7 @@ private slots:
     void damagedJpegIsUnreadable();
     void hugeHeaderIsRefused_data();
     void hugeHeaderIsRefused();
+    void icnsClaimingMoreThanItHolds();
     void damagedFilesNeverCrash_data();
     void damagedFilesNeverCrash();
 
@@ -645,6 +646,20 @@ void DecodeTest::hugeHeaderIsRefused_data()
                     << u"huge.jpg"_s << jpeg << QSize() << QSize(65000, 65000);
         }
     }
+    // Reduced output within the budget, but a few hundred bytes for 84 M blocks: libjpeg
+    // would decode seconds of grey.
+    const QByteArray tiny = jpegBytes(small);
+    const qsizetype sof = findMarker(tiny, 0xC0);
+    QVERIFY(sof > 0);
+    for (const QSize claimed : {QSize(60000, 60000), QSize(65000, 16000)}) {
+        QByteArray jpeg = tiny;
+        putBigEndian16(jpeg, sof + 5, claimed.height());
+        putBigEndian16(jpeg, sof + 7, claimed.width());
+        for (const QSize box : {QSize(72, 72), QSize(1920, 1080)})
+            QTest::addRow("jpeg header without data, %dx%d for %dx%d", claimed.width(),
+                          claimed.height(), box.width(), box.height())
+                    << u"empty-huge.jpg"_s << jpeg << box << claimed;
+    }
 
     // PNG keeps its size in IHDR, guarded by a CRC over the chunk type and data.
     QByteArray png;
@@ -676,6 +691,38 @@ void DecodeTest::hugeHeaderIsRefused()
     QVERIFY(picture.image.isNull());
     QCOMPARE(picture.fullWidth, claimed.width());
     QCOMPARE(picture.fullHeight, claimed.height());
+}
+
+// A 300-byte icon whose table of contents claims a 2 GB element: Qt's reader would
+// allocate the claim before reading.
+void DecodeTest::icnsClaimingMoreThanItHolds()
+{
+    if (!PictureRegistry::instance().isRegistered(u"a.icns"_s))
+        QSKIP("no ICNS reader on this machine");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(halves(QSize(16, 16), Qt::red, Qt::blue).save(&buffer, "png"));
+    }
+    QByteArray element("icp4\0\0\0\0", 8);
+    element += png;
+    putBigEndian32(element, 4, quint32(element.size()));
+    QByteArray toc("TOC \0\0\0\x10icp4\x7f\xff\xff\xf0", 16);
+    QByteArray icns("icns\0\0\0\0", 8);
+    icns += toc + element;
+    putBigEndian32(icns, 4, quint32(icns.size()));
+
+    const QString file = path(u"claims.icns"_s);
+    QVERIFY(writeBytes(file, icns));
+    const DecodedPicture picture = readPicture(file, QSize(72, 72));
+    QCOMPARE(picture.status, Status::Unreadable);
+    QVERIFY2(picture.errorText.contains(u"icns"_s), qPrintable(picture.errorText));
+
+    // The same icon with an honest table reads.
+    putBigEndian32(icns, 20, quint32(element.size()));
+    QVERIFY(writeBytes(file, icns));
+    QCOMPARE(readPicture(file, QSize(72, 72)).status, Status::Ok);
 }
 
 void DecodeTest::damagedFilesNeverCrash_data()
