@@ -138,6 +138,10 @@ private:
     void recoverInterruptedBatches();
     bool enterSheetFolder();
     std::vector<int> selectedPositions() const;
+    // The selected positions for trash or move; empty (after its message) when none.
+    std::vector<int> selectionToAct();
+    // Takes the entries whose files left the folder off the sheet and ends the command.
+    void dropFromSheet(const std::vector<int> &gone);
     QStringList namesAt(const std::vector<int> &positions) const;
     void afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp);
 

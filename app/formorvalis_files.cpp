@@ -154,17 +154,33 @@ void FormOrvalis::Fichier1Click()
     source = target = -1;
 }
 
-void FormOrvalis::Supprimer1Click()
+std::vector<int> FormOrvalis::selectionToAct()
 {
     if (m_folder.BusyFlag)
-        return;
+        return {};
     m_folder.MoveSource = m_folder.MoveTarget = -1;
     const std::vector<int> selected = selectedPositions();
-    const QStringList names = namesAt(selected);
-    if (names.isEmpty()) {
+    if (selected.empty())
         showMessage(noSelectionText());
+    return selected;
+}
+
+void FormOrvalis::dropFromSheet(const std::vector<int> &gone)
+{
+    removeSheetEntries(m_folder.Sheet, gone);
+    m_folder.EndBusy();
+    m_folder.FileList.update();
+    refreshFileList();
+    m_sheet->LayoutSheet();
+    m_progress->setValue(0);
+}
+
+void FormOrvalis::Supprimer1Click()
+{
+    const std::vector<int> selected = selectionToAct();
+    if (selected.empty())
         return;
-    }
+    const QStringList names = namesAt(selected);
     m_folder.BeginBusy();
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
@@ -177,25 +193,15 @@ void FormOrvalis::Supprimer1Click()
     for (std::size_t k = 0; k < outcomes.size(); ++k)
         if (outcomes[k].leavesSheet())
             gone.push_back(selected[k]);
-    removeSheetEntries(m_folder.Sheet, gone);
-    m_folder.FileList.update();
-    refreshFileList();
-    m_sheet->LayoutSheet();
-    m_progress->setValue(0);
-    m_folder.EndBusy();
+    dropFromSheet(gone);
 }
 
 void FormOrvalis::Dplacer1Click()
 {
-    if (m_folder.BusyFlag)
+    const std::vector<int> selected = selectionToAct();
+    if (selected.empty())
         return;
-    m_folder.MoveSource = m_folder.MoveTarget = -1;
-    const std::vector<int> selected = selectedPositions();
     const QStringList names = namesAt(selected);
-    if (names.isEmpty()) {
-        showMessage(noSelectionText());
-        return;
-    }
     const QString destination = m_dialogs->chooseFolder(this, QStringLiteral("Déplacer"), m_moveFolder);
     if (destination.isEmpty()) {
         QDir::setCurrent(m_folder.CurrentFolder);
@@ -212,12 +218,7 @@ void FormOrvalis::Dplacer1Click()
     for (std::size_t k = 0; k < outcomes.size(); ++k)
         if (outcomes[k].moved())
             gone.push_back(selected[k]);
-    removeSheetEntries(m_folder.Sheet, gone);
-    m_folder.EndBusy();
-    m_folder.FileList.update();
-    refreshFileList();
-    m_sheet->LayoutSheet();
-    m_progress->setValue(0);
+    dropFromSheet(gone);
     refreshUndo();
 }
 

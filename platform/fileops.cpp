@@ -4,6 +4,7 @@
 
 #include "fileops.h"
 
+#include "posixio.h"
 #include "systemerror.h"
 
 #include <QDir>
@@ -78,30 +79,11 @@ FileOpResult twoPathFailure(int error, const QString &from, const QString &to,
     return failure(error, to);
 }
 
-bool writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
 // Flushes the folder that holds `path`, so that the new entry is on disk before the source
 // goes. Best effort: some file systems cannot sync a folder.
 void syncParentFolder(const QByteArray &path)
 {
-    const int fd = ::open(parentFolder(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    posixio::syncFolder(parentFolder(path));
 }
 
 bool sameEntry(const struct stat &a, const struct stat &b)
@@ -219,7 +201,7 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
         }
         if (got == 0)
             break;
-        if (!writeAll(out, buffer.get(), size_t(got)))
+        if (!posixio::writeAll(out, buffer.get(), size_t(got)))
             return abandon(errno, to, temporary);
     }
 

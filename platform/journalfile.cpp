@@ -1,6 +1,7 @@
 #include "journalfile.h"
 
 #include "fileops.h"
+#include "posixio.h"
 #include "systemerror.h"
 
 #include <QDateTime>
@@ -28,28 +29,9 @@ constexpr qint64 LargestJournal = 256 * 1024 * 1024;
 const QString Suffix = QStringLiteral(".journal");
 const QString TemporarySuffix = QStringLiteral(".journal.tmp");
 
-bool writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
 void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    posixio::syncFolder(QFile::encodeName(folder));
 }
 
 QByteArray utf8(const std::u16string &text)
@@ -169,7 +151,7 @@ bool JournalWriter::start(const RenameBatch &batch)
     // Locked before it has its name, so that it is never seen unfinished and free.
     ::flock(fd, LOCK_EX);
     const QByteArray head = utf8(JournalHead(batch));
-    if (!writeAll(fd, head.constData(), size_t(head.size())) || ::fsync(fd) != 0) {
+    if (!posixio::writeAll(fd, head.constData(), size_t(head.size())) || ::fsync(fd) != 0) {
         m_error = QStringLiteral("%1 : %2").arg(temporary, systemErrorText(errno));
         ::unlink(native.constData());
         ::close(fd);
@@ -217,7 +199,7 @@ void JournalWriter::markDone(std::size_t index)
 void JournalWriter::flush(bool sync)
 {
     if (!m_pending.isEmpty()) {
-        writeAll(m_fd, m_pending.constData(), size_t(m_pending.size()));
+        posixio::writeAll(m_fd, m_pending.constData(), size_t(m_pending.size()));
         m_pending.clear();
         m_pendingCount = 0;
     }
@@ -267,7 +249,7 @@ bool markJournal(const QString &path, BatchState state)
     if (fd < 0)
         return false;
     const QByteArray line = utf8(StateLine(state));
-    const bool ok = writeAll(fd, line.constData(), size_t(line.size())) && ::fdatasync(fd) == 0;
+    const bool ok = posixio::writeAll(fd, line.constData(), size_t(line.size())) && ::fdatasync(fd) == 0;
     ::close(fd);
     return ok;
 }
