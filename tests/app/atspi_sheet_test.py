@@ -103,9 +103,9 @@ def run(child):
     marks = settled(lambda: selected(sheet), lambda v: v == [here, here + 1])
     assert marks == [here, here + 1], marks
 
-    # The focused picture to the front: the cells read the new order, only it stays marked.
-    say("key Left")
-    moved = cells(sheet)[settled(lambda: focused(sheet), lambda v: v == [here])[0]].name
+    # The focused picture (never the first one here) to the front: the cells read the new
+    # order, only it stays marked.
+    moved = cells(sheet)[settled(lambda: focused(sheet), lambda v: v == [here + 1])[0]].name
     say("key Home ctrl")
     names = settled(lambda: [c.name for c in cells(sheet)], lambda v: v[0] == moved)
     assert names[0] == moved and sorted(names) == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], names
