@@ -154,7 +154,7 @@ protected:
 private:
     int m_fd;
     qint64 m_size;
-    const std::function<bool()> &m_cancelled;
+    const std::function<bool()> m_cancelled; // a copy: callers may pass a temporary
     bool m_wasCancelled = false;
 };
 

@@ -150,7 +150,7 @@ private slots:
 
     void damagedFileIsSkipped()
     {
-        QVERIFY(writeBytes(m_dir->filePath("c.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture", 20)));
+        QVERIFY(writeBytes(m_dir->filePath("c.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture")));
         FormOrvalis &w = open();
         m_dialogs->messages.clear(); // the load's own message about c.jpg
         speed()->setValue(16);
