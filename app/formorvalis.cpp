@@ -2,14 +2,15 @@
 
 #include "commands/commitorder.h"
 #include "commands/formrenall.h"
+#include "controlpanel.h"
 #include "foldertree.h"
 #include "naming.h"
 #include "pictureview.h"
 #include "previewpane.h"
 #include "settingsfile.h"
 #include "sheetview.h"
-#include "slide.h"
-#include "slideshow.h"
+#include "shortcutpanel.h"
+#include "sidepages.h"
 #include "startargument.h"
 #include "userdialogs.h"
 
@@ -20,48 +21,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 const char *const FileMask = "*.jpg;*.jpeg;*.bmp;*.gif;*.png";
-
-// A label of the bottom panel: blue, with the hand cursor, like a link.
-QLabel *shortcutLabel(const QString &caption, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(caption);
-    label->setCursor(Qt::PointingHandCursor);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(p);
-    label->setAccessibleName(caption);
-    return label;
-}
-
-void showWindow(QWidget *w)
-{
-    if (!w)
-        return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
 
 } // namespace
 
@@ -109,70 +82,74 @@ void FormOrvalis::setDesktopLauncher(std::unique_ptr<DesktopLauncher> launcher)
 
 void FormOrvalis::buildActions()
 {
-    auto make = [this](const QString &text, const QString &hint, const QString &icon, void (FormOrvalis::*handler)()) {
-        auto *a = new QAction(text, this);
-        if (!icon.isEmpty())
-            a->setIcon(QIcon::fromTheme(icon));
-        a->setToolTip(hint);
-        if (handler)
-            connect(a, &QAction::triggered, this, handler);
-        else
-            a->setEnabled(false); // shown greyed: nothing stands behind it yet
-        return a;
+    // A null handler leaves the action greyed: nothing stands behind it yet.
+    struct Spec
+    {
+        QAction *FormOrvalis::*action;
+        const char *text;
+        const char *hint;
+        const char *icon;
+        void (FormOrvalis::*handler)();
     };
-    m_showAction = make(QStringLiteral("Afficher"), QStringLiteral("Afficher les images du répertoire courant"),
-                        QStringLiteral("view-refresh"), nullptr);
-    m_searchAction = make(QStringLiteral("Recherche"), QStringLiteral("Recherche de toutes les images  dans l'arborescence"),
-                          QStringLiteral("system-search"), &FormOrvalis::BitBtnFindClick);
-    m_retouchAction = make(QStringLiteral("Retouche image"), QStringLiteral("Retouche image"),
-                           QStringLiteral("applications-graphics"), nullptr);
-    m_slideshowAction = make(QStringLiteral("Diaporama"), QStringLiteral("Diaporama"),
-                             QStringLiteral("media-playback-start"), &FormOrvalis::BitBtnDiapoClick);
-    m_deleteAction = make(QStringLiteral("Supprimer"), QStringLiteral("Supprimer fichiers selectionnés"),
-                          QStringLiteral("edit-delete"), &FormOrvalis::Supprimer1Click);
-    m_captureAction = make(QStringLiteral("Capture image écran"), QStringLiteral("Capture image écran"),
-                           QStringLiteral("camera-photo"), nullptr);
-    m_fullScreenAction = make(QStringLiteral("Voir image en plein écran"), QStringLiteral("Voir image en plein écran"),
-                              QStringLiteral("view-fullscreen"), nullptr);
-    m_renameOneAction = make(QStringLiteral("Renommer"), QStringLiteral("Renommer fichier  selectionné"),
-                             QStringLiteral("accessories-text-editor"), &FormOrvalis::Fichier1Click);
-    m_renameAllAction = make(QStringLiteral("Renommer tout"), QStringLiteral("Tout Renommer "),
-                             QStringLiteral("edit-find-replace"), &FormOrvalis::Renommertout1Click);
-    m_commitAction = make(QStringLiteral("Valider"), QStringLiteral("Valider pour tout renommer"),
-                          QStringLiteral("document-save"), &FormOrvalis::Valider1Click);
+    static const Spec specs[] = {
+        {&FormOrvalis::m_showAction, "Afficher", "Afficher les images du répertoire courant", "view-refresh", nullptr},
+        {&FormOrvalis::m_searchAction, "Recherche", "Recherche de toutes les images  dans l'arborescence",
+         "system-search", &FormOrvalis::BitBtnFindClick},
+        {&FormOrvalis::m_retouchAction, "Retouche image", "Retouche image", "applications-graphics", nullptr},
+        {&FormOrvalis::m_slideshowAction, "Diaporama", "Diaporama", "media-playback-start", &FormOrvalis::BitBtnDiapoClick},
+        {&FormOrvalis::m_deleteAction, "Supprimer", "Supprimer fichiers selectionnés", "edit-delete",
+         &FormOrvalis::Supprimer1Click},
+        {&FormOrvalis::m_captureAction, "Capture image écran", "Capture image écran", "camera-photo", nullptr},
+        {&FormOrvalis::m_fullScreenAction, "Voir image en plein écran", "Voir image en plein écran", "view-fullscreen",
+         nullptr},
+        {&FormOrvalis::m_renameOneAction, "Renommer", "Renommer fichier  selectionné", "accessories-text-editor",
+         &FormOrvalis::Fichier1Click},
+        {&FormOrvalis::m_renameAllAction, "Renommer tout", "Tout Renommer ", "edit-find-replace",
+         &FormOrvalis::Renommertout1Click},
+        {&FormOrvalis::m_commitAction, "Valider", "Valider pour tout renommer", "document-save", &FormOrvalis::Valider1Click},
+        {&FormOrvalis::m_moveAction, "Déplacer", "Déplacer", "go-jump", &FormOrvalis::Dplacer1Click},
+        {&FormOrvalis::m_helpAction, "Aide", "Aide", "help-browser", &FormOrvalis::BitBtnAideClick},
+        {&FormOrvalis::m_browseAction, "Parcourir nouveau Dossier", "Parcourir nouveau Dossier", "folder-open",
+         &FormOrvalis::ParcourirnouveauDossier1Click},
+        {&FormOrvalis::m_stripPrefixAction, "Axx", "Axx", "", &FormOrvalis::Axx1Click},
+        {&FormOrvalis::m_quitAction, "Quitter", "Quitter", "application-exit", &FormOrvalis::Quitter1Click},
+        {&FormOrvalis::m_hideNamesAction, "Masquer Nom image", "Masquer Nom image", "",
+         &FormOrvalis::AffichageNomimage1Click},
+        {&FormOrvalis::m_stopAction, "Arreter affichage", "Arreter affichage", "", &FormOrvalis::Arreteraffichage1Click},
+        {&FormOrvalis::m_quitApplicationAction, "Quitter l'Application", "Quitter l'Application", "",
+         &FormOrvalis::Quitter1Click},
+        {&FormOrvalis::m_undoAction, "Annuler", "Annuler le dernier renommage du dossier", "edit-undo",
+         &FormOrvalis::Annuler1Click},
+    };
+    for (const Spec &spec : specs) {
+        auto *a = new QAction(QString::fromUtf8(spec.text), this);
+        if (*spec.icon)
+            a->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon)));
+        a->setToolTip(QString::fromUtf8(spec.hint));
+        if (spec.handler)
+            connect(a, &QAction::triggered, this, spec.handler);
+        else
+            a->setEnabled(false);
+        this->*spec.action = a;
+    }
     m_commitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_moveAction = make(QStringLiteral("Déplacer"), QStringLiteral("Déplacer"), QStringLiteral("go-jump"), &FormOrvalis::Dplacer1Click);
-    m_helpAction = make(QStringLiteral("Aide"), QStringLiteral("Aide"), QStringLiteral("help-browser"),
-                        &FormOrvalis::BitBtnAideClick);
-    m_browseAction = make(QStringLiteral("Parcourir nouveau Dossier"), QStringLiteral("Parcourir nouveau Dossier"),
-                          QStringLiteral("folder-open"), &FormOrvalis::ParcourirnouveauDossier1Click);
-    m_stripPrefixAction = make(QStringLiteral("Axx"), QStringLiteral("Axx"), {}, &FormOrvalis::Axx1Click);
-    m_quitAction = make(QStringLiteral("Quitter"), QStringLiteral("Quitter"), QStringLiteral("application-exit"),
-                        &FormOrvalis::Quitter1Click);
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_hideNamesAction = make(QStringLiteral("Masquer Nom image"), QStringLiteral("Masquer Nom image"), {},
-                             &FormOrvalis::AffichageNomimage1Click);
     m_hideNamesAction->setCheckable(true);
     m_hideNamesAction->setChecked(true);
     // "Masquer Nom image" keeps its tick whatever happens.
     connect(m_hideNamesAction, &QAction::toggled, m_hideNamesAction, [this] { m_hideNamesAction->setChecked(true); });
-    m_stopAction = make(QStringLiteral("Arreter affichage"), QStringLiteral("Arreter affichage"), {},
-                        &FormOrvalis::Arreteraffichage1Click);
     m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
     m_stopAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_stopAction);
-    m_quitApplicationAction = make(QStringLiteral("Quitter l'Application"), QStringLiteral("Quitter l'Application"), {},
-                                   &FormOrvalis::Quitter1Click);
-    m_undoAction = make(QStringLiteral("Annuler"), QStringLiteral("Annuler le dernier renommage du dossier"),
-                        QStringLiteral("edit-undo"), &FormOrvalis::Annuler1Click);
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_undoAction->setEnabled(false);
 }
 
 void FormOrvalis::buildMenus()
 {
-    auto inert = [](QMenu *menu, const QString &text) {
-        menu->addAction(text)->setEnabled(false); // no command behind it
+    auto inert = [](QMenu *menu, std::initializer_list<const char *> texts) {
+        for (const char *text : texts)
+            menu->addAction(QString::fromUtf8(text))->setEnabled(false); // no command behind it
     };
 
     QMenu *fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
@@ -183,24 +160,19 @@ void FormOrvalis::buildMenus()
 
     QMenu *affichage = menuBar()->addMenu(QStringLiteral("&Affichage"));
     affichage->addAction(m_slideshowAction);
-    QMenu *taille = affichage->addMenu(QStringLiteral("Taille Vignette"));
-    for (const char *e : {"64x64", "80x80", "96x96"})
-        inert(taille, QString::fromUtf8(e));
+    inert(affichage->addMenu(QStringLiteral("Taille Vignette")), {"64x64", "80x80", "96x96"});
     affichage->addAction(m_hideNamesAction);
-    inert(affichage, QStringLiteral("Zoom"));
+    inert(affichage, {"Zoom"});
 
     QMenu *edition = menuBar()->addMenu(QStringLiteral("&Edition"));
     edition->addAction(m_undoAction);
     edition->addSeparator();
-    inert(edition, QStringLiteral("Colorier"));
-    QMenu *effets = edition->addMenu(QStringLiteral("Effets Spéciaux"));
-    for (const char *e : {"3D", "Estampage", "Mosaique", "Rotation", "Reflets"})
-        inert(effets, QString::fromUtf8(e));
+    inert(edition, {"Colorier"});
+    inert(edition->addMenu(QStringLiteral("Effets Spéciaux")), {"3D", "Estampage", "Mosaique", "Rotation", "Reflets"});
 
     QMenu *outils = menuBar()->addMenu(QStringLiteral("&Outils"));
     connect(outils->addAction(QStringLiteral("Préférences")), &QAction::triggered, this, &FormOrvalis::Preferences1Click);
-    for (const char *e : {"Capture Ecran", "Papierpaint", "Ecranveille", "Mot de passe"})
-        inert(outils, QString::fromUtf8(e));
+    inert(outils, {"Capture Ecran", "Papierpaint", "Ecranveille", "Mot de passe"});
 
     QMenu *systeme = menuBar()->addMenu(QStringLiteral("&Système"));
     const std::pair<const char *, Accessory> programs[] = {{"Notepad", Accessory::Notepad},
@@ -215,7 +187,7 @@ void FormOrvalis::buildMenus()
     QAction *contenu = aide->addAction(QStringLiteral("Contenu"));
     contenu->setShortcut(QKeySequence::HelpContents);
     connect(contenu, &QAction::triggered, this, &FormOrvalis::Contenu1Click);
-    inert(aide, QStringLiteral("A propos de Brevane  ..."));
+    inert(aide, {"A propos de Brevane  ..."});
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
@@ -267,11 +239,6 @@ void FormOrvalis::buildCentralArea()
 
     m_sheet = new SheetView(m_folder);
     m_sheet->viewport()->installEventFilter(this);
-    m_timestampLabel = new QLabel(QStringLiteral("Horodatage"), m_sheet->viewport());
-    m_timestampLabel->setObjectName(QStringLiteral("timestampLabel"));
-    m_timestampLabel->setAutoFillBackground(true);
-    m_timestampLabel->move(408, 401);
-    m_timestampLabel->adjustSize();
     m_preview = new PreviewPane(m_folder, m_sheet, this);
 
     auto *splitter = new QSplitter(Qt::Horizontal, central);
@@ -281,13 +248,18 @@ void FormOrvalis::buildCentralArea()
     auto *mainLayout = new QHBoxLayout(mainPanel);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->addWidget(m_sheet, 1);
-    mainLayout->addWidget(buildRightPanel());
+    m_controls = new ControlPanel(m_sheet->viewport(), mainPanel);
+    mainLayout->addWidget(m_controls);
     splitter->addWidget(mainPanel);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({224, 903});
     outer->addWidget(splitter, 1);
 
-    outer->addWidget(buildBottomPanel());
+    auto *shortcuts = new ShortcutPanel(central);
+    m_progress = shortcuts->progress();
+    connect(shortcuts, &ShortcutPanel::wallpaperClicked, this, &FormOrvalis::WallpaperLabelClick);
+    connect(shortcuts, &ShortcutPanel::screensaverClicked, this, &FormOrvalis::Label3Click);
+    outer->addWidget(shortcuts);
     setCentralWidget(central);
 }
 
@@ -298,115 +270,12 @@ QWidget *FormOrvalis::buildLeftPanel()
     left->setChildrenCollapsible(false);
     m_folderTree = new FolderTree(left);
 
-    m_pages = new QTabWidget(left);
-    m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->setAccessibleName(QStringLiteral("Pages"));
-    auto *info = new QPlainTextEdit;
-    info->setAccessibleName(QStringLiteral("Info"));
-    auto *notes = new QPlainTextEdit;
-    notes->setAccessibleName(QStringLiteral("Notes"));
-    m_fileList = new QListWidget;
-    m_fileList->setObjectName(QStringLiteral("fileList"));
-    m_fileList->setAccessibleName(QStringLiteral("Liste"));
-    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pages->addTab(m_preview->page(), QStringLiteral("Vue"));
-    m_pages->addTab(info, QStringLiteral("Info"));
-    m_pages->addTab(notes, QStringLiteral("Notes"));
-    m_pages->addTab(m_fileList, QStringLiteral("Liste"));
+    m_pages = new SidePages(m_preview->page(), left);
 
     left->addWidget(m_folderTree);
     left->addWidget(m_pages);
     left->setSizes({300, 250});
     return left;
-}
-
-QWidget *FormOrvalis::buildRightPanel()
-{
-    auto *panel = new QWidget;
-    panel->setFixedWidth(159);
-    auto *layout = new QVBoxLayout(panel);
-
-    m_timestampCheck = new QCheckBox(QStringLiteral("Horodatage"), panel);
-    m_timestampCheck->setObjectName(QStringLiteral("timestampCheck"));
-    auto *timestamp = new QPushButton(QStringLiteral("Horodatage"), panel);
-    timestamp->setObjectName(QStringLiteral("timestampButton"));
-    timestamp->setFixedSize(89, 25);
-    connect(timestamp, &QPushButton::clicked, this, &FormOrvalis::BtHorodatageClick);
-
-    auto *speed = new QLabel(QStringLiteral("Vitesse de défilement"), panel);
-    m_speedSlider = new QSlider(Qt::Horizontal, panel);
-    m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
-    m_speedSlider->setAccessibleName(speed->text());
-    m_speedSlider->setRange(1, 16);
-    m_speedSlider->setValue(8);
-    m_speedSlider->setPageStep(1);
-    m_speedSlider->setTickPosition(QSlider::TicksAbove);
-    speed->setBuddy(m_speedSlider);
-
-    m_stretchCheck = new QCheckBox(QStringLiteral("Strech"), panel);
-    m_stretchCheck->setObjectName(QStringLiteral("stretchCheck"));
-    m_stretchCheck->setChecked(true);
-    m_nameCheck = new QCheckBox(QStringLiteral("Nom"), panel);
-    m_nameCheck->setObjectName(QStringLiteral("nameCheck"));
-
-    auto *sizeLabel = new QLabel(QStringLiteral("Taille des vignettes"), panel);
-    m_sizeCombo = new QComboBox(panel);
-    m_sizeCombo->setObjectName(QStringLiteral("sizeCombo"));
-    m_sizeCombo->setAccessibleName(sizeLabel->text());
-    m_sizeCombo->addItems({QStringLiteral("  64x64"), QStringLiteral("  80x80"), QStringLiteral("  96x96")});
-    sizeLabel->setBuddy(m_sizeCombo);
-
-    layout->addWidget(m_timestampCheck);
-    layout->addWidget(timestamp, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
-    layout->addWidget(speed);
-    layout->addWidget(m_speedSlider);
-    layout->addSpacing(12);
-    layout->addWidget(m_stretchCheck);
-    layout->addWidget(m_nameCheck);
-    layout->addSpacing(12);
-    layout->addWidget(sizeLabel);
-    layout->addWidget(m_sizeCombo);
-    layout->addStretch(1);
-    return panel;
-}
-
-QWidget *FormOrvalis::buildBottomPanel()
-{
-    auto *panel = new QWidget;
-    m_bottomPanel = panel;
-    panel->setObjectName(QStringLiteral("bottomPanel"));
-    // Pointer moves over the bare panel and the "Wallpaper" label colour the label.
-    panel->setMouseTracking(true);
-    panel->installEventFilter(this);
-    auto *layout = new QGridLayout(panel);
-    layout->setContentsMargins(8, 4, 8, 4);
-
-    m_progress = new QProgressBar(panel);
-    m_progress->setObjectName(QStringLiteral("progress"));
-    const QString hint = QStringLiteral("Chargement des images en cours / Esc pour annuler");
-    m_progress->setToolTip(hint);
-    m_progress->setAccessibleName(hint);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
-    layout->addWidget(m_progress, 0, 0, 1, 6);
-
-    m_wallpaperLabel = shortcutLabel(QStringLiteral("Wallpaper"), panel);
-    m_wallpaperLabel->setMouseTracking(true);
-    m_wallpaperLabel->installEventFilter(this);
-    layout->addWidget(m_wallpaperLabel, 1, 0);
-    layout->addWidget(shortcutLabel(QStringLiteral("Diaporama"), panel), 1, 1);
-    QLabel *screensaver = shortcutLabel(QStringLiteral("Screensaver"), panel);
-    screensaver->installEventFilter(this);
-    layout->addWidget(screensaver, 1, 2);
-    layout->addWidget(shortcutLabel(QStringLiteral("Capture Ecran"), panel), 1, 3);
-    layout->setColumnStretch(4, 1);
-    auto *right = new QHBoxLayout;
-    for (const char *caption : {"Sonnerie", "Logo", "Logiciels", "Ecranveille"})
-        right->addWidget(shortcutLabel(QString::fromUtf8(caption), panel));
-    layout->addLayout(right, 1, 5);
-    return panel;
 }
 
 void FormOrvalis::buildStatusBar()
@@ -427,20 +296,11 @@ void FormOrvalis::connectParts()
 {
     connect(m_folderTree, &FolderTree::folderOpened, this, &FormOrvalis::openFolder);
     connect(m_folderTree, &FolderTree::clicked, m_sheet->surface(), &QWidget::show);
-    connect(m_sizeCombo, &QComboBox::activated, this, &FormOrvalis::ThumbSizeChange);
-    connect(m_stretchCheck, &QCheckBox::toggled, m_sheet, &SheetView::setStretch);
-    connect(m_nameCheck, &QCheckBox::toggled, m_sheet, &SheetView::setNamesShown);
+    connect(m_controls->sizeCombo(), &QComboBox::activated, this, &FormOrvalis::ThumbSizeChange);
+    connect(m_controls->stretchCheck(), &QCheckBox::toggled, m_sheet, &SheetView::setStretch);
+    connect(m_controls->nameCheck(), &QCheckBox::toggled, m_sheet, &SheetView::setNamesShown);
 
-    m_slideshow = new Slideshow(m_folder, *m_loader, *m_sheet, *m_fileList, this);
-    m_slideshow->setDelay(SlideDelay(m_speedSlider->value(), m_speedSlider->maximum()));
-    connect(m_stretchCheck, &QCheckBox::toggled, m_slideshow, &Slideshow::setStretch);
-    connect(m_speedSlider, &QSlider::valueChanged, this, &FormOrvalis::TrackBar1Change);
-    connect(m_fileList, &QListWidget::itemDoubleClicked, this, &FormOrvalis::FileListBox1DblClick);
-    connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
-    connect(m_slideshow, &Slideshow::slideFailed, this, [this](const QString &name, const QString &reason) {
-        showMessage(QStringLiteral("Impossible d'afficher l'image ") + name
-                    + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason));
-    });
+    connectSlideshow();
 
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_loader, &FolderLoader::counted, this,
@@ -458,7 +318,7 @@ void FormOrvalis::connectParts()
     connect(m_sheet, &SheetView::moveStarted, this, [this](int index) {
         const int listed = m_folder.FileList.IndexOf(m_folder.nameAt(index));
         if (listed >= 0)
-            m_fileList->setCurrentRow(listed);
+            m_pages->fileList()->setCurrentRow(listed);
     });
     connect(m_sheet, &SheetView::zoomed, this, [this](int index) {
         m_fileStatus->setText(m_folder.nameAt(index) + QStringLiteral(" - ")
@@ -467,14 +327,9 @@ void FormOrvalis::connectParts()
 
     connect(m_preview, &PreviewPane::showing, this, [this](const QString &name) {
         m_fileStatus->setText(name);
-        m_pages->setCurrentIndex(0);
+        m_pages->showPreview();
     });
-    connect(m_preview, &PreviewPane::previewFailed, this, [this](const QString &name, const QString &reason) {
-        QString text = QStringLiteral("Impossible d'afficher l'image ") + name;
-        if (!reason.isEmpty())
-            text += QStringLiteral(" : ") + reason;
-        showMessage(text);
-    });
+    connect(m_preview, &PreviewPane::previewFailed, this, &FormOrvalis::reportCannotShow);
     connect(m_preview, &PreviewPane::enlargeFailed, this,
             [this](const QString &name) { showMessage(QStringLiteral("Erreur lecture fichier ") + name); });
 }
@@ -486,14 +341,6 @@ bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
         RefreshLayout();
         m_sheet->surface()->repaint();
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_wallpaperLabel)
-            WallpaperLabelClick();
-        else if (watched->objectName() == QLatin1String("Screensaver"))
-            Label3Click();
-    }
-    if (event->type() == QEvent::MouseMove)
-        bottomPanelMouseMove(watched, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -504,7 +351,7 @@ void FormOrvalis::FormCreate()
 {
     m_folder.FileList.setMask(QString::fromLatin1(FileMask));
     m_startDir = QDir::currentPath();
-    m_sizeCombo->setCurrentIndex(1);
+    m_controls->sizeCombo()->setCurrentIndex(1);
     m_folder.Sheet.geometry = CellGeometryFor(80, false);
     m_folder.FileList.setDirectory(m_startDir);
     refreshFileList();
@@ -619,8 +466,7 @@ void FormOrvalis::ProposeBaseName()
 
 void FormOrvalis::refreshFileList()
 {
-    m_fileList->clear();
-    m_fileList->addItems(m_folder.FileList.names());
+    m_pages->setNames(m_folder.FileList.names());
 }
 
 void FormOrvalis::reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason)
@@ -631,6 +477,12 @@ void FormOrvalis::reportPictureFailure(const QString &name, ThumbResult::Outcome
         showMessage(QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + reason);
     else
         showMessage(QStringLiteral("Erreur Fichier") + name);
+}
+
+void FormOrvalis::reportCannotShow(const QString &name, const QString &reason)
+{
+    showMessage(QStringLiteral("Impossible d'afficher l'image ") + name
+                + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason));
 }
 
 void FormOrvalis::picturePressed(int index)
@@ -669,7 +521,7 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
         return;
     // The sheet takes no press while it is being built.
     if (!m_loader->isBuilding()) {
-        pressPicture(a.picture);
+        m_sheet->clickPicture(a.picture);
         return;
     }
     const QString folder = m_folder.CurrentFolder;
@@ -677,29 +529,9 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
         m_loader, &FolderLoader::finished, this,
         [this, folder, name = a.picture] {
             if (m_folder.CurrentFolder == folder)
-                pressPicture(name);
+                m_sheet->clickPicture(name);
         },
         Qt::SingleShotConnection);
-}
-
-void FormOrvalis::pressPicture(const QString &name)
-{
-    int index = -1;
-    for (int i = 0; i < m_folder.Sheet.count() && index < 0; ++i)
-        if (m_folder.nameAt(i) == name)
-            index = i;
-    if (index < 0)
-        return;
-    const QRect cell = m_sheet->cellRect(index);
-    m_sheet->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
-    // Through the sheet, as the user's own click: selected, previewed, named in the status bar.
-    QWidget *surface = m_sheet->surface();
-    QMouseEvent press(QEvent::MouseButtonPress, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(surface, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(surface, &release);
 }
 
 void FormOrvalis::ParcourirnouveauDossier1Click()
@@ -731,7 +563,7 @@ void FormOrvalis::ShellTreeView1DblClick()
         m_folder.FileList.setDirectory(folder);
         refreshFileList();
     }
-    m_pages->setCurrentIndex(3);
+    m_pages->showList();
     refreshUndo();
     LoadFolder();
 }
@@ -757,8 +589,8 @@ void FormOrvalis::ThumbSizeChange()
 {
     if (m_folder.BusyFlag)
         return;
-    const int index = m_sizeCombo->currentIndex();
-    m_folder.Sheet.geometry = CellGeometryFor(index >= 0 && index < 3 ? CellSizes[index] : 80, m_nameCheck->isChecked());
+    const int index = m_controls->sizeCombo()->currentIndex();
+    m_folder.Sheet.geometry = CellGeometryFor(index >= 0 && index < 3 ? CellSizes[index] : 80, m_controls->nameCheck()->isChecked());
     m_folder.MoveSource = -1;
     m_progress->setMaximum(m_folder.Sheet.count());
     m_progress->setValue(0);
@@ -802,34 +634,4 @@ void FormOrvalis::Valider1Click()
     m_progress->setValue(0);
     m_folder.EndBusy();
     refreshUndo();
-}
-
-// ---------------------------------------------------------------------------------------
-// Other windows
-
-void FormOrvalis::Contenu1Click()
-{
-    if (auto *aide = qobject_cast<QDialog *>(m_windows.aide))
-        aide->exec();
-}
-
-void FormOrvalis::BitBtnAideClick()
-{
-    if (!m_folder.BusyFlag)
-        Contenu1Click();
-}
-
-void FormOrvalis::BitBtnFindClick()
-{
-    showWindow(m_windows.searchImg);
-}
-
-void FormOrvalis::Preferences1Click()
-{
-    showWindow(m_windows.preferences);
-}
-
-void FormOrvalis::WallpaperLabelClick()
-{
-    showWindow(m_windows.wallpaper);
 }

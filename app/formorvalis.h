@@ -9,20 +9,18 @@
 
 #include <memory>
 
+class ControlPanel;
 class FolderTree;
 class FormRenAll;
 class FormRenOne;
 class PreviewPane;
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QProgressBar;
-class QSlider;
-class QTabWidget;
 class SheetView;
+class SidePages;
 class Slideshow;
 class UserDialogs;
 
@@ -81,8 +79,6 @@ private:
     void buildToolbar();
     void buildCentralArea();
     QWidget *buildLeftPanel();
-    QWidget *buildRightPanel();
-    QWidget *buildBottomPanel();
     void buildStatusBar();
     void connectParts();
 
@@ -99,8 +95,8 @@ private:
     void refreshFileList();
     void showMessage(const QString &text);
     void reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
+    void reportCannotShow(const QString &name, const QString &reason);
     void picturePressed(int index);
-    void pressPicture(const QString &name);
 
     // Command handlers.
     void ShellTreeView1DblClick();
@@ -118,13 +114,12 @@ private:
     void WallpaperLabelClick();
     void Label3Click();
     void StartProgram(Accessory accessory);
-    void bottomPanelMouseMove(QObject *watched, QEvent *event);
 
-    // Slideshow and timestamp.
+    // Slideshow.
+    void connectSlideshow();
     void BitBtnDiapoClick();
     void FileListBox1DblClick();
     void TrackBar1Change();
-    void BtHorodatageClick();
     bool giveUpPendingMoves();
 
     // File commands (formorvalis_files.cpp).
@@ -163,16 +158,8 @@ private:
 
     // Controls.
     QComboBox *m_folderCombo = nullptr;
-    QTabWidget *m_pages = nullptr;
-    QListWidget *m_fileList = nullptr;
-    QSlider *m_speedSlider = nullptr;
-    QCheckBox *m_stretchCheck = nullptr;
-    QCheckBox *m_timestampCheck = nullptr; // read by nothing
-    QLabel *m_timestampLabel = nullptr;
-    QWidget *m_bottomPanel = nullptr;
-    QLabel *m_wallpaperLabel = nullptr;
-    QCheckBox *m_nameCheck = nullptr;
-    QComboBox *m_sizeCombo = nullptr;
+    ControlPanel *m_controls = nullptr;
+    SidePages *m_pages = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_fileStatus = nullptr;
     QLabel *m_folderStatus = nullptr;

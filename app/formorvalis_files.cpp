@@ -6,6 +6,7 @@
 #include "commands/batchjournal.h"
 #include "commands/formrenall.h"
 #include "commands/formrenone.h"
+#include "controlpanel.h"
 #include "foldertree.h"
 #include "naming.h"
 #include "sheetview.h"
@@ -65,7 +66,7 @@ void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes,
         LoadFolder();
         return;
     }
-    if (m_nameCheck->isChecked())
+    if (m_controls->nameCheck()->isChecked())
         m_sheet->surface()->update();
 }
 

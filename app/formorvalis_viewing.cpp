@@ -1,23 +1,42 @@
-// The main window's slideshow, timestamp and desktop shortcut handlers.
+// The main window's slideshow, timestamp, desktop shortcut and other-window handlers.
 
 #include "formorvalis.h"
 
-#include "dateformat.h"
+#include "controlpanel.h"
+#include "sidepages.h"
 #include "slide.h"
 #include "slideshow.h"
 #include "userdialogs.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QSlider>
-#include <QTabWidget>
 
 namespace {
 
-constexpr int ListPage = 3;
+void showWindow(QWidget *w)
+{
+    if (!w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 } // namespace
+
+void FormOrvalis::connectSlideshow()
+{
+    m_slideshow = new Slideshow(m_folder, *m_loader, *m_sheet, *m_pages->fileList(), this);
+    m_slideshow->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
+    connect(m_controls->stretchCheck(), &QCheckBox::toggled, m_slideshow, &Slideshow::setStretch);
+    connect(m_controls->speedSlider(), &QSlider::valueChanged, this, &FormOrvalis::TrackBar1Change);
+    connect(m_pages->fileList(), &QListWidget::itemDoubleClicked, this, &FormOrvalis::FileListBox1DblClick);
+    connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
+    connect(m_slideshow, &Slideshow::slideFailed, this, &FormOrvalis::reportCannotShow);
+}
 
 bool FormOrvalis::giveUpPendingMoves()
 {
@@ -35,7 +54,7 @@ void FormOrvalis::BitBtnDiapoClick()
     if (!m_slideshow->isRunning()) {
         if (!giveUpPendingMoves())
             return;
-        m_pages->setCurrentIndex(ListPage);
+        m_pages->showList();
     }
     m_slideshow->BitBtnDiapoClick();
 }
@@ -49,17 +68,9 @@ void FormOrvalis::FileListBox1DblClick()
 
 void FormOrvalis::TrackBar1Change()
 {
-    m_slideshow->setDelay(SlideDelay(m_speedSlider->value(), m_speedSlider->maximum()));
-    m_pages->setCurrentIndex(ListPage);
-    m_fileList->setFocus();
-}
-
-void FormOrvalis::BtHorodatageClick()
-{
-    m_timestampLabel->setAutoFillBackground(false);
-    m_timestampLabel->setText(DateFormat::formatDateTime(QDateTime::currentDateTime()));
-    m_timestampLabel->adjustSize();
-    m_timestampLabel->raise();
+    m_slideshow->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
+    m_pages->showList();
+    m_pages->fileList()->setFocus();
 }
 
 void FormOrvalis::StartProgram(Accessory accessory)
@@ -73,19 +84,29 @@ void FormOrvalis::Label3Click()
     m_launcher->activateScreenSaver();
 }
 
-void FormOrvalis::bottomPanelMouseMove(QObject *watched, QEvent *event)
+void FormOrvalis::Contenu1Click()
 {
-    // Over the "Wallpaper" label it takes the desktop's accent colour; only over the bare
-    // panel does it turn blue again, not over the other labels.
-    QColor colour;
-    if (watched == m_wallpaperLabel)
-        colour = palette().color(QPalette::Highlight);
-    else if (watched == m_bottomPanel
-             && !m_bottomPanel->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-        colour = Qt::blue;
-    if (!colour.isValid())
-        return;
-    QPalette p = m_wallpaperLabel->palette();
-    p.setColor(QPalette::WindowText, colour);
-    m_wallpaperLabel->setPalette(p);
+    if (auto *aide = qobject_cast<QDialog *>(m_windows.aide))
+        aide->exec();
+}
+
+void FormOrvalis::BitBtnAideClick()
+{
+    if (!m_folder.BusyFlag)
+        Contenu1Click();
+}
+
+void FormOrvalis::BitBtnFindClick()
+{
+    showWindow(m_windows.searchImg);
+}
+
+void FormOrvalis::Preferences1Click()
+{
+    showWindow(m_windows.preferences);
+}
+
+void FormOrvalis::WallpaperLabelClick()
+{
+    showWindow(m_windows.wallpaper);
 }

@@ -638,3 +638,24 @@ bool SheetView::keyPress(QKeyEvent *event)
         markRange(target);
     return true;
 }
+
+bool SheetView::clickPicture(const QString &name)
+{
+    int index = -1;
+    for (int i = 0; i < m_folder.Sheet.count() && index < 0; ++i)
+        if (m_folder.nameAt(i) == name)
+            index = i;
+    if (index < 0)
+        return false;
+    const QRect cell = cellRect(index);
+    ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
+    // Through the sheet, as the user's own click: selected, previewed, named in the status bar.
+    QWidget *surface = m_surface;
+    QMouseEvent press(QEvent::MouseButtonPress, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &release);
+    return true;
+}

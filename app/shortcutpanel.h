@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The strip under the sheet: the load's progress bar and the row of desktop shortcut
+// labels. It says which label was clicked; what the click does belongs to the window.
+class ShortcutPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShortcutPanel(QWidget *parent = nullptr);
+
+    QProgressBar *progress() const { return m_progress; }
+
+signals:
+    void wallpaperClicked();
+    void screensaverClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *addLabel(const QString &caption);
+    void colourWallpaperLabel(QObject *watched, QEvent *event);
+
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_wallpaperLabel = nullptr;
+    QLabel *m_screensaverLabel = nullptr;
+};

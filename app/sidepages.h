@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTabWidget>
+
+class QListWidget;
+
+// The pages under the folder tree: "Vue" (the preview), "Info", "Notes" and "Liste", the
+// shown folder's file names, which the slideshow walks.
+class SidePages : public QTabWidget
+{
+    Q_OBJECT
+public:
+    SidePages(QWidget *previewPage, QWidget *parent = nullptr);
+
+    QListWidget *fileList() const { return m_fileList; }
+    void setNames(const QStringList &names);
+    void showPreview() { setCurrentIndex(PreviewPage); }
+    void showList() { setCurrentIndex(ListPage); }
+
+private:
+    static constexpr int PreviewPage = 0;
+    static constexpr int ListPage = 3;
+    QListWidget *m_fileList = nullptr;
+};
