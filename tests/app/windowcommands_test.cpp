@@ -115,6 +115,14 @@ private slots:
         QCOMPARE(m_dialogs->messages.first(), QStringLiteral("Erreur en renommant Mer1.png en ../x1.png"));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("../x1.png")));
+
+        // "Annuler" takes back the renaming that happened, not the refused one.
+        m_dialogs->messages.clear();
+        run("Annuler");
+        waitIdle();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.png", "b.JPG", "c.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"a.png", "b.JPG", "c.jpg"}));
     }
 
     void prefixRemovalRefusesConflicts()
