@@ -13,7 +13,7 @@ ControlPanel::ControlPanel(QWidget *stampHost, QWidget *parent)
     : QWidget(parent)
 {
     setFixedWidth(159);
-    m_timestampLabel = new QLabel(QStringLiteral("Horodatage"), stampHost);
+    m_timestampLabel = new QLabel(tr("Horodatage"), stampHost);
     m_timestampLabel->setObjectName(QStringLiteral("timestampLabel"));
     m_timestampLabel->setAutoFillBackground(true);
     m_timestampLabel->move(408, 401);
@@ -22,14 +22,14 @@ ControlPanel::ControlPanel(QWidget *stampHost, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     // Its state is read by nothing, as the switch has always been.
-    auto *timestampCheck = new QCheckBox(QStringLiteral("Horodatage"), this);
+    auto *timestampCheck = new QCheckBox(tr("Horodatage"), this);
     timestampCheck->setObjectName(QStringLiteral("timestampCheck"));
-    auto *timestampButton = new QPushButton(QStringLiteral("Horodatage"), this);
+    auto *timestampButton = new QPushButton(tr("Horodatage"), this);
     timestampButton->setObjectName(QStringLiteral("timestampButton"));
     timestampButton->setFixedSize(89, 25);
     connect(timestampButton, &QPushButton::clicked, this, &ControlPanel::BtHorodatageClick);
 
-    auto *speed = new QLabel(QStringLiteral("Vitesse de défilement"), this);
+    auto *speed = new QLabel(tr("Vitesse de défilement"), this);
     m_speedSlider = new QSlider(Qt::Horizontal, this);
     m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
     m_speedSlider->setAccessibleName(speed->text());
@@ -39,13 +39,13 @@ ControlPanel::ControlPanel(QWidget *stampHost, QWidget *parent)
     m_speedSlider->setTickPosition(QSlider::TicksAbove);
     speed->setBuddy(m_speedSlider);
 
-    m_stretchCheck = new QCheckBox(QStringLiteral("Strech"), this);
+    m_stretchCheck = new QCheckBox(tr("Strech"), this);
     m_stretchCheck->setObjectName(QStringLiteral("stretchCheck"));
     m_stretchCheck->setChecked(true);
-    m_nameCheck = new QCheckBox(QStringLiteral("Nom"), this);
+    m_nameCheck = new QCheckBox(tr("Nom"), this);
     m_nameCheck->setObjectName(QStringLiteral("nameCheck"));
 
-    auto *sizeLabel = new QLabel(QStringLiteral("Taille des vignettes"), this);
+    auto *sizeLabel = new QLabel(tr("Taille des vignettes"), this);
     m_sizeCombo = new QComboBox(this);
     m_sizeCombo->setObjectName(QStringLiteral("sizeCombo"));
     m_sizeCombo->setAccessibleName(sizeLabel->text());

@@ -17,14 +17,14 @@ FolderTree::FolderTree(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_driveCombo->setObjectName(QStringLiteral("driveCombo"));
-    m_driveCombo->setAccessibleName(QStringLiteral("Volume"));
+    m_driveCombo->setAccessibleName(tr("Volume"));
     fillDrives();
     layout->addWidget(m_driveCombo);
 
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_model->setReadOnly(true);
     m_tree->setObjectName(QStringLiteral("folderTree"));
-    m_tree->setAccessibleName(QStringLiteral("Dossiers"));
+    m_tree->setAccessibleName(tr("Dossiers"));
     m_tree->setModel(m_model);
     for (int c = 1; c < m_model->columnCount(); ++c)
         m_tree->hideColumn(c);

@@ -92,40 +92,40 @@ void FormOrvalis::buildActions()
         void (FormOrvalis::*handler)();
     };
     static const Spec specs[] = {
-        {&FormOrvalis::m_showAction, "Afficher", "Afficher les images du répertoire courant", "view-refresh", nullptr},
-        {&FormOrvalis::m_searchAction, "Recherche", "Recherche de toutes les images  dans l'arborescence",
+        {&FormOrvalis::m_showAction, QT_TR_NOOP("Afficher"), QT_TR_NOOP("Afficher les images du répertoire courant"), "view-refresh", nullptr},
+        {&FormOrvalis::m_searchAction, QT_TR_NOOP("Recherche"), QT_TR_NOOP("Recherche de toutes les images  dans l'arborescence"),
          "system-search", &FormOrvalis::BitBtnFindClick},
-        {&FormOrvalis::m_retouchAction, "Retouche image", "Retouche image", "applications-graphics", nullptr},
-        {&FormOrvalis::m_slideshowAction, "Diaporama", "Diaporama", "media-playback-start", &FormOrvalis::BitBtnDiapoClick},
-        {&FormOrvalis::m_deleteAction, "Supprimer", "Supprimer fichiers selectionnés", "edit-delete",
+        {&FormOrvalis::m_retouchAction, QT_TR_NOOP("Retouche image"), QT_TR_NOOP("Retouche image"), "applications-graphics", nullptr},
+        {&FormOrvalis::m_slideshowAction, QT_TR_NOOP("Diaporama"), QT_TR_NOOP("Diaporama"), "media-playback-start", &FormOrvalis::BitBtnDiapoClick},
+        {&FormOrvalis::m_deleteAction, QT_TR_NOOP("Supprimer"), QT_TR_NOOP("Supprimer fichiers selectionnés"), "edit-delete",
          &FormOrvalis::Supprimer1Click},
-        {&FormOrvalis::m_captureAction, "Capture image écran", "Capture image écran", "camera-photo", nullptr},
-        {&FormOrvalis::m_fullScreenAction, "Voir image en plein écran", "Voir image en plein écran", "view-fullscreen",
+        {&FormOrvalis::m_captureAction, QT_TR_NOOP("Capture image écran"), QT_TR_NOOP("Capture image écran"), "camera-photo", nullptr},
+        {&FormOrvalis::m_fullScreenAction, QT_TR_NOOP("Voir image en plein écran"), QT_TR_NOOP("Voir image en plein écran"), "view-fullscreen",
          nullptr},
-        {&FormOrvalis::m_renameOneAction, "Renommer", "Renommer fichier  selectionné", "accessories-text-editor",
+        {&FormOrvalis::m_renameOneAction, QT_TR_NOOP("Renommer"), QT_TR_NOOP("Renommer fichier  selectionné"), "accessories-text-editor",
          &FormOrvalis::Fichier1Click},
-        {&FormOrvalis::m_renameAllAction, "Renommer tout", "Tout Renommer ", "edit-find-replace",
+        {&FormOrvalis::m_renameAllAction, QT_TR_NOOP("Renommer tout"), QT_TR_NOOP("Tout Renommer "), "edit-find-replace",
          &FormOrvalis::Renommertout1Click},
-        {&FormOrvalis::m_commitAction, "Valider", "Valider pour tout renommer", "document-save", &FormOrvalis::Valider1Click},
-        {&FormOrvalis::m_moveAction, "Déplacer", "Déplacer", "go-jump", &FormOrvalis::Dplacer1Click},
-        {&FormOrvalis::m_helpAction, "Aide", "Aide", "help-browser", &FormOrvalis::BitBtnAideClick},
-        {&FormOrvalis::m_browseAction, "Parcourir nouveau Dossier", "Parcourir nouveau Dossier", "folder-open",
+        {&FormOrvalis::m_commitAction, QT_TR_NOOP("Valider"), QT_TR_NOOP("Valider pour tout renommer"), "document-save", &FormOrvalis::Valider1Click},
+        {&FormOrvalis::m_moveAction, QT_TR_NOOP("Déplacer"), QT_TR_NOOP("Déplacer"), "go-jump", &FormOrvalis::Dplacer1Click},
+        {&FormOrvalis::m_helpAction, QT_TR_NOOP("Aide"), QT_TR_NOOP("Aide"), "help-browser", &FormOrvalis::BitBtnAideClick},
+        {&FormOrvalis::m_browseAction, QT_TR_NOOP("Parcourir nouveau Dossier"), QT_TR_NOOP("Parcourir nouveau Dossier"), "folder-open",
          &FormOrvalis::ParcourirnouveauDossier1Click},
-        {&FormOrvalis::m_stripPrefixAction, "Axx", "Axx", "", &FormOrvalis::Axx1Click},
-        {&FormOrvalis::m_quitAction, "Quitter", "Quitter", "application-exit", &FormOrvalis::Quitter1Click},
-        {&FormOrvalis::m_hideNamesAction, "Masquer Nom image", "Masquer Nom image", "",
+        {&FormOrvalis::m_stripPrefixAction, QT_TR_NOOP("Axx"), QT_TR_NOOP("Axx"), "", &FormOrvalis::Axx1Click},
+        {&FormOrvalis::m_quitAction, QT_TR_NOOP("Quitter"), QT_TR_NOOP("Quitter"), "application-exit", &FormOrvalis::Quitter1Click},
+        {&FormOrvalis::m_hideNamesAction, QT_TR_NOOP("Masquer Nom image"), QT_TR_NOOP("Masquer Nom image"), "",
          &FormOrvalis::AffichageNomimage1Click},
-        {&FormOrvalis::m_stopAction, "Arreter affichage", "Arreter affichage", "", &FormOrvalis::Arreteraffichage1Click},
-        {&FormOrvalis::m_quitApplicationAction, "Quitter l'Application", "Quitter l'Application", "",
+        {&FormOrvalis::m_stopAction, QT_TR_NOOP("Arreter affichage"), QT_TR_NOOP("Arreter affichage"), "", &FormOrvalis::Arreteraffichage1Click},
+        {&FormOrvalis::m_quitApplicationAction, QT_TR_NOOP("Quitter l'Application"), QT_TR_NOOP("Quitter l'Application"), "",
          &FormOrvalis::Quitter1Click},
-        {&FormOrvalis::m_undoAction, "Annuler", "Annuler le dernier renommage du dossier", "edit-undo",
+        {&FormOrvalis::m_undoAction, QT_TR_NOOP("Annuler"), QT_TR_NOOP("Annuler le dernier renommage du dossier"), "edit-undo",
          &FormOrvalis::Annuler1Click},
     };
     for (const Spec &spec : specs) {
-        auto *a = new QAction(QString::fromUtf8(spec.text), this);
+        auto *a = new QAction(tr(spec.text), this);
         if (*spec.icon)
             a->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon)));
-        a->setToolTip(QString::fromUtf8(spec.hint));
+        a->setToolTip(tr(spec.hint));
         if (spec.handler)
             connect(a, &QAction::triggered, this, spec.handler);
         else
@@ -149,45 +149,45 @@ void FormOrvalis::buildMenus()
 {
     auto inert = [](QMenu *menu, std::initializer_list<const char *> texts) {
         for (const char *text : texts)
-            menu->addAction(QString::fromUtf8(text))->setEnabled(false); // no command behind it
+            menu->addAction(tr(text))->setEnabled(false); // no command behind it
     };
 
-    QMenu *fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    QMenu *fichier = menuBar()->addMenu(tr("&Fichier"));
     fichier->addActions({m_browseAction, m_deleteAction, m_stripPrefixAction, m_moveAction, m_commitAction,
                          m_renameOneAction, m_renameAllAction});
     fichier->addSeparator();
     fichier->addAction(m_quitAction);
 
-    QMenu *affichage = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    QMenu *affichage = menuBar()->addMenu(tr("&Affichage"));
     affichage->addAction(m_slideshowAction);
-    inert(affichage->addMenu(QStringLiteral("Taille Vignette")), {"64x64", "80x80", "96x96"});
+    inert(affichage->addMenu(tr("Taille Vignette")), {QT_TR_NOOP("64x64"), QT_TR_NOOP("80x80"), QT_TR_NOOP("96x96")});
     affichage->addAction(m_hideNamesAction);
-    inert(affichage, {"Zoom"});
+    inert(affichage, {QT_TR_NOOP("Zoom")});
 
-    QMenu *edition = menuBar()->addMenu(QStringLiteral("&Edition"));
+    QMenu *edition = menuBar()->addMenu(tr("&Edition"));
     edition->addAction(m_undoAction);
     edition->addSeparator();
-    inert(edition, {"Colorier"});
-    inert(edition->addMenu(QStringLiteral("Effets Spéciaux")), {"3D", "Estampage", "Mosaique", "Rotation", "Reflets"});
+    inert(edition, {QT_TR_NOOP("Colorier")});
+    inert(edition->addMenu(tr("Effets Spéciaux")), {QT_TR_NOOP("3D"), QT_TR_NOOP("Estampage"), QT_TR_NOOP("Mosaique"), QT_TR_NOOP("Rotation"), QT_TR_NOOP("Reflets")});
 
-    QMenu *outils = menuBar()->addMenu(QStringLiteral("&Outils"));
-    connect(outils->addAction(QStringLiteral("Préférences")), &QAction::triggered, this, &FormOrvalis::Preferences1Click);
-    inert(outils, {"Capture Ecran", "Papierpaint", "Ecranveille", "Mot de passe"});
+    QMenu *outils = menuBar()->addMenu(tr("&Outils"));
+    connect(outils->addAction(tr("Préférences")), &QAction::triggered, this, &FormOrvalis::Preferences1Click);
+    inert(outils, {QT_TR_NOOP("Capture Ecran"), QT_TR_NOOP("Papierpaint"), QT_TR_NOOP("Ecranveille"), QT_TR_NOOP("Mot de passe")});
 
-    QMenu *systeme = menuBar()->addMenu(QStringLiteral("&Système"));
-    const std::pair<const char *, Accessory> programs[] = {{"Notepad", Accessory::Notepad},
-                                                           {"Calculatrice", Accessory::Calculatrice},
-                                                           {"Paintbrush", Accessory::Paintbrush},
-                                                           {"CdPlayer", Accessory::CdPlayer}};
+    QMenu *systeme = menuBar()->addMenu(tr("&Système"));
+    const std::pair<const char *, Accessory> programs[] = {{QT_TR_NOOP("Notepad"), Accessory::Notepad},
+                                                           {QT_TR_NOOP("Calculatrice"), Accessory::Calculatrice},
+                                                           {QT_TR_NOOP("Paintbrush"), Accessory::Paintbrush},
+                                                           {QT_TR_NOOP("CdPlayer"), Accessory::CdPlayer}};
     for (const auto &[text, accessory] : programs)
-        connect(systeme->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+        connect(systeme->addAction(tr(text)), &QAction::triggered, this,
                 [this, accessory] { StartProgram(accessory); });
 
-    QMenu *aide = menuBar()->addMenu(QStringLiteral("A&ide"));
-    QAction *contenu = aide->addAction(QStringLiteral("Contenu"));
+    QMenu *aide = menuBar()->addMenu(tr("A&ide"));
+    QAction *contenu = aide->addAction(tr("Contenu"));
     contenu->setShortcut(QKeySequence::HelpContents);
     connect(contenu, &QAction::triggered, this, &FormOrvalis::Contenu1Click);
-    inert(aide, {"A propos de Brevane  ..."});
+    inert(aide, {QT_TR_NOOP("A propos de Brevane  ...")});
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
@@ -199,9 +199,9 @@ void FormOrvalis::buildMenus()
 
 void FormOrvalis::buildToolbar()
 {
-    QToolBar *toolbar = addToolBar(QStringLiteral("Barre d'outils"));
+    QToolBar *toolbar = addToolBar(tr("Barre d'outils"));
     toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setAccessibleName(QStringLiteral("Barre d'outils"));
+    toolbar->setAccessibleName(tr("Barre d'outils"));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(32, 32));
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -227,7 +227,7 @@ void FormOrvalis::buildCentralArea()
     auto *pathPanel = new QWidget(central);
     auto *pathLayout = new QHBoxLayout(pathPanel);
     pathLayout->setContentsMargins(8, 4, 8, 4);
-    auto *pathLabel = new QLabel(QStringLiteral("Dossier Parcouru :"), pathPanel);
+    auto *pathLabel = new QLabel(tr("Dossier Parcouru :"), pathPanel);
     m_folderCombo = new QComboBox(pathPanel);
     m_folderCombo->setObjectName(QStringLiteral("folderCombo"));
     m_folderCombo->setAccessibleName(pathLabel->text());
@@ -281,13 +281,13 @@ QWidget *FormOrvalis::buildLeftPanel()
 void FormOrvalis::buildStatusBar()
 {
     // The panels show their design texts until a picture or a folder takes their place.
-    m_fileStatus = new QLabel(QStringLiteral("Fichier"), this);
+    m_fileStatus = new QLabel(tr("Fichier"), this);
     m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
-    m_fileStatus->setAccessibleName(QStringLiteral("Fichier"));
+    m_fileStatus->setAccessibleName(tr("Fichier"));
     m_fileStatus->setMinimumWidth(340);
-    m_folderStatus = new QLabel(QStringLiteral("Dossier"), this);
+    m_folderStatus = new QLabel(tr("Dossier"), this);
     m_folderStatus->setObjectName(QStringLiteral("folderStatus"));
-    m_folderStatus->setAccessibleName(QStringLiteral("Dossier"));
+    m_folderStatus->setAccessibleName(tr("Dossier"));
     statusBar()->addWidget(m_fileStatus);
     statusBar()->addWidget(m_folderStatus, 1);
 }
@@ -304,7 +304,7 @@ void FormOrvalis::connectParts()
 
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_loader, &FolderLoader::counted, this,
-            [this](int n) { setWindowTitle(QString::number(n) + QStringLiteral(" images trouvées")); });
+            [this](int n) { setWindowTitle(tr("%1 images trouvées").arg(n)); });
     connect(m_loader, &FolderLoader::progressed, m_progress, &QProgressBar::setValue);
     connect(m_loader, &FolderLoader::pictureFailed, this, &FormOrvalis::reportPictureFailure);
     connect(m_loader, &FolderLoader::finished, this, [this](FolderLoader::BuildKind kind) {
@@ -331,7 +331,7 @@ void FormOrvalis::connectParts()
     });
     connect(m_preview, &PreviewPane::previewFailed, this, &FormOrvalis::reportCannotShow);
     connect(m_preview, &PreviewPane::enlargeFailed, this,
-            [this](const QString &name) { showMessage(QStringLiteral("Erreur lecture fichier ") + name); });
+            [this](const QString &name) { showMessage(tr("Erreur lecture fichier %1").arg(name)); });
 }
 
 bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
@@ -376,12 +376,12 @@ void FormOrvalis::readinifile()
         m_moveFolder = r.moveFolder;
         break;
     case SettingsReadResult::Status::Incorrect:
-        showMessage(QStringLiteral("Fichier Orvalis.ini incorrect"));
+        showMessage(tr("Fichier Orvalis.ini incorrect"));
         m_folder.CurrentFolder = QDir::currentPath();
         m_moveFolder = m_folder.CurrentFolder;
         break;
     case SettingsReadResult::Status::ReadError:
-        showMessage(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
+        showMessage(tr("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
         break;
     }
 }
@@ -394,8 +394,8 @@ void FormOrvalis::writeinifile()
     // The window closes anyway: a settings file that cannot be written must not keep the
     // user from quitting.
     if (!r.ok)
-        showMessage(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2\n"
-                                   "Les dossiers utilisés ne seront pas mémorisés.")
+        showMessage(tr("Impossible d'enregistrer le fichier %1 : %2\n"
+                       "Les dossiers utilisés ne seront pas mémorisés.")
                         .arg(settingsPath(), r.errorText));
     m_settingsWritten = true;
 }
@@ -405,7 +405,7 @@ bool FormOrvalis::FormCloseQuery()
     if (m_folder.BusyFlag)
         return false;
     if (m_folder.PendingMoves)
-        return m_dialogs->confirm(this, QStringLiteral("Voulez-vous abandonner vos déplacements ?"));
+        return m_dialogs->confirm(this, tr("Voulez-vous abandonner vos déplacements ?"));
     return true;
 }
 
@@ -472,17 +472,17 @@ void FormOrvalis::refreshFileList()
 void FormOrvalis::reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason)
 {
     if (outcome == ThumbResult::Outcome::BitmapUnreadable)
-        showMessage(QStringLiteral("Erreur lecture fichier ") + name);
+        showMessage(tr("Erreur lecture fichier %1").arg(name));
     if (outcome == ThumbResult::Outcome::CannotOpen)
-        showMessage(QStringLiteral("Erreur Fichier") + name + QStringLiteral(" : ") + reason);
+        showMessage(tr("Erreur Fichier%1 : %2").arg(name, reason));
     else
-        showMessage(QStringLiteral("Erreur Fichier") + name);
+        showMessage(tr("Erreur Fichier%1").arg(name));
 }
 
 void FormOrvalis::reportCannotShow(const QString &name, const QString &reason)
 {
-    showMessage(QStringLiteral("Impossible d'afficher l'image ") + name
-                + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason));
+    showMessage(reason.isEmpty() ? tr("Impossible d'afficher l'image %1").arg(name)
+                                 : tr("Impossible d'afficher l'image %1 : %2").arg(name, reason));
 }
 
 void FormOrvalis::picturePressed(int index)
@@ -499,7 +499,7 @@ void FormOrvalis::picturePressed(int index)
 bool FormOrvalis::openFolder(const QString &path)
 {
     if (!QDir::setCurrent(path)) {
-        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(path));
+        showMessage(tr("Impossible d'ouvrir le dossier %1").arg(path));
         return false;
     }
     m_folder.FileList.setDirectory(QDir::currentPath());
@@ -537,7 +537,7 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
 void FormOrvalis::ParcourirnouveauDossier1Click()
 {
     // The chosen (possibly new) folder is opened, which is what the user expects of it.
-    const QString folder = m_dialogs->chooseFolder(this, QStringLiteral("Parcourir nouveau Dossier"), QDir::currentPath());
+    const QString folder = m_dialogs->chooseFolder(this, tr("Parcourir nouveau Dossier"), QDir::currentPath());
     if (!folder.isEmpty())
         openFolder(folder);
 }
@@ -545,7 +545,7 @@ void FormOrvalis::ParcourirnouveauDossier1Click()
 void FormOrvalis::ShellTreeView1DblClick()
 {
     if (m_folder.PendingMoves
-        && !m_dialogs->confirm(this, QStringLiteral("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
+        && !m_dialogs->confirm(this, tr("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
         return;
     const QString folder = QDir::currentPath();
     if (folder.isEmpty())
@@ -616,7 +616,7 @@ void FormOrvalis::Valider1Click()
     if (m_folder.BusyFlag)
         return;
     if (!m_folder.PendingMoves) {
-        showMessage(QStringLiteral("Aucun fichier n'a été déplacé"));
+        showMessage(tr("Aucun fichier n'a été déplacé"));
         return;
     }
     if (!enterSheetFolder())

@@ -25,7 +25,7 @@ bool FormOrvalis::enterSheetFolder()
     // listing show another folder, whose files must not be touched; and a file removed
     // outside is reported by name.
     if (!QDir::setCurrent(m_folder.CurrentFolder)) {
-        showMessage(QStringLiteral("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
+        showMessage(tr("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
         return false;
     }
     m_folder.FileList.setDirectory(m_folder.CurrentFolder);
@@ -203,7 +203,7 @@ void FormOrvalis::Dplacer1Click()
     if (selected.empty())
         return;
     const QStringList names = namesAt(selected);
-    const QString destination = m_dialogs->chooseFolder(this, QStringLiteral("Déplacer"), m_moveFolder);
+    const QString destination = m_dialogs->chooseFolder(this, tr("Déplacer"), m_moveFolder);
     if (destination.isEmpty()) {
         QDir::setCurrent(m_folder.CurrentFolder);
         return;

@@ -4,7 +4,7 @@ FormPreferences::FormPreferences(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormPreferences"));
-    setWindowTitle(QStringLiteral("Préferences"));
+    setWindowTitle(tr("Préferences"));
     setAccessibleName(windowTitle());
     resize(696, 480);
 }

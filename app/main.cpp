@@ -6,12 +6,11 @@
 #include "previewpane.h"
 #include "formwallpaper.h"
 #include "fsearchimg.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -22,11 +21,7 @@ int main(int argc, char *argv[])
     // The desktop matches the windows to the installed menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
 
-    // Qt's own dialogs (folder chooser, buttons) in French, like the rest of the program.
-    QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFrench);
+    installTranslations(QLocale::system());
 
     // Outside a desktop session no icon theme is set; use the one installed with the program.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))

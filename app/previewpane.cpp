@@ -21,12 +21,12 @@ PreviewPane::PreviewPane(const FolderSheet &folder, QAbstractScrollArea *sheetAr
     , m_enlargeDecode(new LatestDecode(this))
 {
     m_page->setObjectName(QStringLiteral("preview"));
-    m_page->setAccessibleName(QStringLiteral("Vue"));
+    m_page->setAccessibleName(tr("Vue"));
     m_page->setCursor(Qt::PointingHandCursor);
     connect(m_page, &PictureView::clicked, this, &PreviewPane::ImageVueClick);
 
     m_enlarged->setObjectName(QStringLiteral("enlargedView"));
-    m_enlarged->setAccessibleName(QStringLiteral("Image agrandie"));
+    m_enlarged->setAccessibleName(tr("Image agrandie"));
     m_enlarged->setCursor(Qt::PointingHandCursor);
     m_enlarged->hide();
     connect(m_enlarged, &PictureView::clicked, this, &PreviewPane::EnlargedViewClick);

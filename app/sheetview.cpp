@@ -29,7 +29,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
 {
     SheetAccessible::installFactory();
     setObjectName(QStringLiteral("sheetView"));
-    setAccessibleName(QStringLiteral("Planche des vignettes"));
+    setAccessibleName(tr("Planche des vignettes"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidgetResizable(false);
@@ -38,7 +38,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     setBackgroundRole(QPalette::Base);
 
     m_surface->setObjectName(QStringLiteral("sheet"));
-    m_surface->setAccessibleName(QStringLiteral("Vignettes"));
+    m_surface->setAccessibleName(tr("Vignettes"));
     m_surface->setFont(sheetFont());
     m_surface->setAutoFillBackground(true);
     QPalette p = m_surface->palette();

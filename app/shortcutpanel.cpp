@@ -17,7 +17,7 @@ ShortcutPanel::ShortcutPanel(QWidget *parent)
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
-    const QString hint = QStringLiteral("Chargement des images en cours / Esc pour annuler");
+    const QString hint = tr("Chargement des images en cours / Esc pour annuler");
     m_progress->setToolTip(hint);
     m_progress->setAccessibleName(hint);
     m_progress->setRange(0, 1);
@@ -25,32 +25,32 @@ ShortcutPanel::ShortcutPanel(QWidget *parent)
     m_progress->setTextVisible(false);
     layout->addWidget(m_progress, 0, 0, 1, 6);
 
-    m_wallpaperLabel = addLabel(QStringLiteral("Wallpaper"));
+    m_wallpaperLabel = addLabel(QT_TR_NOOP("Wallpaper"));
     m_wallpaperLabel->setMouseTracking(true);
     m_wallpaperLabel->installEventFilter(this);
     layout->addWidget(m_wallpaperLabel, 1, 0);
-    layout->addWidget(addLabel(QStringLiteral("Diaporama")), 1, 1);
-    m_screensaverLabel = addLabel(QStringLiteral("Screensaver"));
+    layout->addWidget(addLabel(QT_TR_NOOP("Diaporama")), 1, 1);
+    m_screensaverLabel = addLabel(QT_TR_NOOP("Screensaver"));
     m_screensaverLabel->installEventFilter(this);
     layout->addWidget(m_screensaverLabel, 1, 2);
-    layout->addWidget(addLabel(QStringLiteral("Capture Ecran")), 1, 3);
+    layout->addWidget(addLabel(QT_TR_NOOP("Capture Ecran")), 1, 3);
     layout->setColumnStretch(4, 1);
     auto *right = new QHBoxLayout;
-    for (const char *caption : {"Sonnerie", "Logo", "Logiciels", "Ecranveille"})
-        right->addWidget(addLabel(QString::fromUtf8(caption)));
+    for (const char *caption : {QT_TR_NOOP("Sonnerie"), QT_TR_NOOP("Logo"), QT_TR_NOOP("Logiciels"), QT_TR_NOOP("Ecranveille")})
+        right->addWidget(addLabel(caption));
     layout->addLayout(right, 1, 5);
 }
 
-// Blue, with the hand cursor, like a link.
-QLabel *ShortcutPanel::addLabel(const QString &caption)
+// Blue, with the hand cursor, like a link. Named by its French caption in every language.
+QLabel *ShortcutPanel::addLabel(const char *caption)
 {
-    auto *label = new QLabel(caption, this);
-    label->setObjectName(caption);
+    auto *label = new QLabel(tr(caption), this);
+    label->setObjectName(QString::fromUtf8(caption));
     label->setCursor(Qt::PointingHandCursor);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(p);
-    label->setAccessibleName(caption);
+    label->setAccessibleName(label->text());
     return label;
 }
 

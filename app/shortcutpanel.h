@@ -23,7 +23,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *addLabel(const QString &caption);
+    QLabel *addLabel(const char *caption);
     void colourWallpaperLabel(QObject *watched, QEvent *event);
 
     QProgressBar *m_progress = nullptr;

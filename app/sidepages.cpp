@@ -7,19 +7,19 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
     : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("pages"));
-    setAccessibleName(QStringLiteral("Pages"));
+    setAccessibleName(tr("Pages"));
     auto *info = new QPlainTextEdit;
-    info->setAccessibleName(QStringLiteral("Info"));
+    info->setAccessibleName(tr("Info"));
     auto *notes = new QPlainTextEdit;
-    notes->setAccessibleName(QStringLiteral("Notes"));
+    notes->setAccessibleName(tr("Notes"));
     m_fileList = new QListWidget;
     m_fileList->setObjectName(QStringLiteral("fileList"));
-    m_fileList->setAccessibleName(QStringLiteral("Liste"));
+    m_fileList->setAccessibleName(tr("Liste"));
     m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    addTab(previewPage, QStringLiteral("Vue"));
-    addTab(info, QStringLiteral("Info"));
-    addTab(notes, QStringLiteral("Notes"));
-    addTab(m_fileList, QStringLiteral("Liste"));
+    addTab(previewPage, tr("Vue"));
+    addTab(info, tr("Info"));
+    addTab(notes, tr("Notes"));
+    addTab(m_fileList, tr("Liste"));
 }
 
 void SidePages::setNames(const QStringList &names)

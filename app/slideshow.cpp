@@ -175,9 +175,8 @@ void Slideshow::land(int index, const QString &name, const Slide &slide)
         m_last = slide;
         DrawSlide(picture);
         emit statusText(QStringLiteral("  %1   ( %2 x %3 )")
-                            .arg(QDir(m_folder.CurrentFolder).filePath(name))
-                            .arg(picture.fullWidth)
-                            .arg(picture.fullHeight));
+                            .arg(QDir(m_folder.CurrentFolder).filePath(name), QString::number(picture.fullWidth),
+                                 QString::number(picture.fullHeight)));
         emit slideShown(index, name);
         break;
     case DecodedPicture::Status::Unreadable:

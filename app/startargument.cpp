@@ -1,5 +1,6 @@
 #include "startargument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,15 +10,16 @@ StartArgument readStartArgument(const QStringList &arguments, const std::functio
     if (arguments.isEmpty())
         return r;
     if (arguments.size() > 1) {
-        r.error = QStringLiteral("Orvalis n'ouvre qu'un dossier ou une image au démarrage ; "
-                                 "les %1 arguments donnés sont ignorés.")
+        r.error = QCoreApplication::translate("StartArgument",
+                                              "Orvalis n'ouvre qu'un dossier ou une image au démarrage ; "
+                                              "les %1 arguments donnés sont ignorés.")
                       .arg(arguments.size());
         return r;
     }
     const QString &path = arguments.first();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        r.error = QStringLiteral("Le dossier ou l'image « %1 » n'existe pas.").arg(path);
+        r.error = QCoreApplication::translate("StartArgument", "Le dossier ou l'image « %1 » n'existe pas.").arg(path);
         return r;
     }
     if (info.isDir()) {
@@ -29,6 +31,6 @@ StartArgument readStartArgument(const QStringList &arguments, const std::functio
         r.picture = info.fileName();
         return r;
     }
-    r.error = QStringLiteral("« %1 » n'est ni un dossier ni une image.").arg(path);
+    r.error = QCoreApplication::translate("StartArgument", "« %1 » n'est ni un dossier ni une image.").arg(path);
     return r;
 }

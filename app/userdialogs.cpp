@@ -1,5 +1,6 @@
 #include "userdialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,8 +14,8 @@ void UserDialogs::showMessage(QWidget *parent, const QString &text)
 bool UserDialogs::confirm(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvalis"), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("UserDialogs", "&Oui"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("UserDialogs", "&Non"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,5 +1,6 @@
 #include "desktopbackend.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,7 +24,7 @@ CommandResult run(const QString &program, const QStringList &arguments)
     CommandResult result;
     const QString found = QStandardPaths::findExecutable(program);
     if (found.isEmpty()) {
-        result.error = QStringLiteral("Le programme %1 est introuvable.").arg(program);
+        result.error = QCoreApplication::translate("DesktopBackend", "Le programme %1 est introuvable.").arg(program);
         return result;
     }
     QProcess process;
@@ -31,12 +32,12 @@ CommandResult run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(CommandTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        result.error = QStringLiteral("Le programme %1 ne répond pas.").arg(program);
+        result.error = QCoreApplication::translate("DesktopBackend", "Le programme %1 ne répond pas.").arg(program);
         return result;
     }
     result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = QStringLiteral("Le programme %1 a échoué : %2")
+        result.error = QCoreApplication::translate("DesktopBackend", "Le programme %1 a échoué : %2")
                            .arg(program, QString::fromUtf8(process.readAllStandardError()).trimmed());
         return result;
     }
@@ -63,7 +64,7 @@ public:
         m_settings.setValue(key, value);
         m_settings.sync();
         if (m_settings.status() != QSettings::NoError) {
-            error = QStringLiteral("Impossible d'écrire %1.").arg(m_settings.fileName());
+            error = QCoreApplication::translate("DesktopBackend", "Impossible d'écrire %1.").arg(m_settings.fileName());
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QtGlobal>
 
@@ -247,7 +248,7 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
     }
     if (session.tooManyScans) {
         result.status = Status::Unreadable;
-        result.errorText = QStringLiteral("image progressive de plus de %1 passes").arg(session.maxScans);
+        result.errorText = QCoreApplication::translate("PictureRegistry", "image progressive de plus de %1 passes").arg(session.maxScans);
         return result;
     }
     if (!finished) {

@@ -5,6 +5,7 @@
 #include "jpeghead.h"
 #include "systemerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -346,7 +347,7 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
     DecodedPicture result;
     if (format == "icns" && !icnsLengthsFit(device)) {
         result.status = Status::Unreadable;
-        result.errorText = QStringLiteral("fichier icns incohérent");
+        result.errorText = QCoreApplication::translate("PictureRegistry", "fichier icns incohérent");
         return result;
     }
     const QByteArray head = device->peek(29); // before the reader moves on
@@ -456,7 +457,7 @@ QStringList PictureRegistry::extensions() const
 
 QString tooLargeText()
 {
-    return QStringLiteral("image trop grande");
+    return QCoreApplication::translate("PictureRegistry", "image trop grande");
 }
 
 DecodedPicture PictureRegistry::read(const PictureRequest &request) const

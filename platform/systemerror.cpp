@@ -1,5 +1,7 @@
 #include "systemerror.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
@@ -24,23 +26,23 @@ QString systemErrorText(int error)
     switch (error) {
     case EACCES:
     case EPERM:
-        return u"permission refusée"_s;
+        return QCoreApplication::translate("SystemError", "permission refusée");
     case ENOENT:
-        return u"fichier ou dossier introuvable"_s;
+        return QCoreApplication::translate("SystemError", "fichier ou dossier introuvable");
     case EISDIR:
-        return u"c'est un dossier"_s;
+        return QCoreApplication::translate("SystemError", "c'est un dossier");
     case EIO:
-        return u"erreur d'entrée/sortie"_s;
+        return QCoreApplication::translate("SystemError", "erreur d'entrée/sortie");
     case ENOSPC:
-        return u"plus de place sur le disque"_s;
+        return QCoreApplication::translate("SystemError", "plus de place sur le disque");
     case ENAMETOOLONG:
-        return u"nom trop long"_s;
+        return QCoreApplication::translate("SystemError", "nom trop long");
     case EROFS:
-        return u"système de fichiers en lecture seule"_s;
+        return QCoreApplication::translate("SystemError", "système de fichiers en lecture seule");
     default:
         break;
     }
     char buffer[256] = {};
     const QString text = fromStrerrorR(strerror_r(error, buffer, sizeof buffer), buffer);
-    return text.isEmpty() ? u"erreur %1"_s.arg(error) : text;
+    return text.isEmpty() ? QCoreApplication::translate("SystemError", "erreur %1").arg(error) : text;
 }

@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,6 @@ QImage unreadablePlaceholder()
     image.fill(Qt::red);
     QPainter painter(&image);
     painter.setPen(Qt::black);
-    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, u"erreur"_s);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, QCoreApplication::translate("ThumbRender", "erreur"));
     return image;
 }

@@ -2,6 +2,7 @@
 
 #include "fileops.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,26 +58,25 @@ JournaledBatch::JournaledBatch(const RenameBatch &batch, const std::function<voi
 
 QString journalFailedText(const QString &reason)
 {
-    return QStringLiteral("Le journal des renommages n'a pas pu être écrit (%1) : "
-                          "cette opération ne pourra pas être annulée.")
+    return QCoreApplication::translate("BatchJournal", "Le journal des renommages n'a pas pu être écrit (%1) : "
+                                                       "cette opération ne pourra pas être annulée.")
         .arg(reason);
 }
 
 QString nothingToUndoText()
 {
-    return QStringLiteral("Il n'y a rien à annuler dans ce dossier");
+    return QCoreApplication::translate("BatchJournal", "Il n'y a rien à annuler dans ce dossier");
 }
 
 QString undoGoneText(const QString &name)
 {
-    return QStringLiteral("Le fichier ") + name
-           + QStringLiteral(" a été renommé, déplacé ou supprimé depuis : il reste tel quel");
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 a été renommé, déplacé ou supprimé depuis : il reste tel quel")
+        .arg(name);
 }
 
 QString undoTakenText(const QString &name, const QString &oldName)
 {
-    return QStringLiteral("Le fichier ") + name + QStringLiteral(" garde son nom : le nom ") + oldName
-           + QStringLiteral(" est déjà pris");
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 garde son nom : le nom %2 est déjà pris").arg(name, oldName);
 }
 
 namespace {
@@ -154,18 +154,17 @@ std::vector<StoredJournal> interruptedBatches()
 QString interruptedQuestion(const StoredJournal &journal)
 {
     const RenameBatch &batch = journal.record.batch;
-    return QStringLiteral("Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).\n"
-                          "Terminer : le mener à son terme.\n"
-                          "Annuler : rendre aux fichiers leurs noms d'avant.\n"
-                          "Laisser : laisser le dossier tel qu'il est.")
-        .arg(qs(batch.folder))
-        .arg(DoneCount(journal.record))
-        .arg(batch.pairs.size());
+    return QCoreApplication::translate("BatchJournal",
+                                       "Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).\n"
+                                       "Terminer : le mener à son terme.\n"
+                                       "Annuler : rendre aux fichiers leurs noms d'avant.\n"
+                                       "Laisser : laisser le dossier tel qu'il est.")
+        .arg(qs(batch.folder), QString::number(DoneCount(journal.record)), QString::number(batch.pairs.size()));
 }
 
 QStringList interruptedChoices()
 {
-    return {QStringLiteral("Terminer"), QStringLiteral("Annuler"), QStringLiteral("Laisser")};
+    return {QCoreApplication::translate("BatchJournal", "Terminer"), QCoreApplication::translate("BatchJournal", "Annuler"), QCoreApplication::translate("BatchJournal", "Laisser")};
 }
 
 bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileCommandReport &report)

@@ -1,10 +1,12 @@
 #include "commitorder.h"
 
 #include "batchjournal.h"
+#include "filecommands.h"
 #include "fileops.h"
 #include "folderfilelist.h"
 #include "naming.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitReport &report)
@@ -31,7 +33,7 @@ void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitRep
     for (int p = 0; p < n; ++p) {
         std::u16string &entry = list[std::size_t(p)].name;
         if (listedAt[std::size_t(p)] < 0) {
-            report.failed(QStringLiteral("Erreur en renommant ") + QString::fromStdU16String(entry));
+            report.failed(QCoreApplication::translate("FileCommands", "Erreur en renommant %1").arg(QString::fromStdU16String(entry)));
         } else {
             const QString old = QString::fromStdU16String(batch.pairs[pair].oldName);
             const QString renamed = QString::fromStdU16String(batch.pairs[pair].newName);
@@ -39,7 +41,7 @@ void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitRep
                 entry = batch.pairs[pair].newName;
                 journal.done(pair);
             } else {
-                report.failed(QStringLiteral("Erreur en renommant ") + old + QStringLiteral(" en ") + renamed);
+                report.failed(renameErrorText(old, renamed));
             }
             ++pair;
         }

@@ -7,65 +7,64 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <QCoreApplication>
+
 #include <functional>
 
 #include <algorithm>
 
 QString abandonMovesQuestion()
 {
-    return QStringLiteral("Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?");
+    return QCoreApplication::translate("FileCommands", "Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?");
 }
 
-QString noSelectionText() { return QStringLiteral("Aucun fichier n'est sélectionné"); }
+QString noSelectionText() { return QCoreApplication::translate("FileCommands", "Aucun fichier n'est sélectionné"); }
 
 QString renameOneSelectionText()
 {
-    return QStringLiteral("Pour renommer, une seule vignette doit être sélectionnée");
+    return QCoreApplication::translate("FileCommands", "Pour renommer, une seule vignette doit être sélectionnée");
 }
 
 QString extensionChangeText()
 {
-    return QStringLiteral("Erreur : modification de l'extension interdite");
+    return QCoreApplication::translate("FileCommands", "Erreur : modification de l'extension interdite");
 }
 
 QString renameErrorText(const QString &oldName, const QString &newName)
 {
-    return QStringLiteral("Erreur en renommant ") + oldName + QStringLiteral(" en ") + newName;
+    return QCoreApplication::translate("FileCommands", "Erreur en renommant %1 en %2").arg(oldName, newName);
 }
 
 QString moveExistsText(const QString &destination)
 {
-    return QStringLiteral("Déplacement impossible. Le fichier ") + destination
-           + QStringLiteral(" existe déjà");
+    return QCoreApplication::translate("FileCommands", "Déplacement impossible. Le fichier %1 existe déjà").arg(destination);
 }
 
 QString moveReadOnlyText(const QString &source)
 {
-    return QStringLiteral("Déplacement du fichier ") + source
-           + QStringLiteral(" impossible (lecture seule)");
+    return QCoreApplication::translate("FileCommands", "Déplacement du fichier %1 impossible (lecture seule)").arg(source);
 }
 
 QString moveFailedText(const QString &source)
 {
-    return QStringLiteral("Le déplacement du fichier ") + source + QStringLiteral(" a échoué");
+    return QCoreApplication::translate("FileCommands", "Le déplacement du fichier %1 a échoué").arg(source);
 }
 
 QString trashFailedText(const QString &path)
 {
-    return QStringLiteral("Le fichier ") + path
-           + QStringLiteral(" n'a pas pu être mis à la corbeille");
+    return QCoreApplication::translate("FileCommands", "Le fichier %1 n'a pas pu être mis à la corbeille").arg(path);
 }
 
 QString deleteForGoodQuestion(const QString &path)
 {
-    return QStringLiteral("Le fichier ") + path
-           + QStringLiteral(" ne peut pas être mis à la corbeille.\n"
-                            "Voulez-vous le supprimer définitivement ?");
+    return QCoreApplication::translate("FileCommands", "Le fichier %1 ne peut pas être mis à la corbeille.\n"
+                                                       "Voulez-vous le supprimer définitivement ?")
+        .arg(path);
 }
 
 QString deleteFailedText(const QString &path)
 {
-    return QStringLiteral("Le fichier ") + path + QStringLiteral(" n'a pas pu être supprimé");
+    return QCoreApplication::translate("FileCommands", "Le fichier %1 n'a pas pu être supprimé").arg(path);
 }
 
 namespace {

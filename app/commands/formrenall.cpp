@@ -10,24 +10,24 @@ FormRenAll::FormRenAll(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormRenAll"));
-    setWindowTitle(QStringLiteral("Tout Renommer"));
+    setWindowTitle(tr("Tout Renommer"));
     setAccessibleName(windowTitle());
 
-    auto *intro = new QLabel(QStringLiteral("Au nom ci-dessous on ajoutera :"), this);
-    auto *number = new QLabel(QStringLiteral("1) Un numéro d'ordre pour différencier les noms"), this);
-    auto *extension = new QLabel(QStringLiteral("2) L'extension origine du fichier "), this);
-    auto *hint = new QLabel(QStringLiteral("Modifiez éventuellement puis validez."), this);
+    auto *intro = new QLabel(tr("Au nom ci-dessous on ajoutera :"), this);
+    auto *number = new QLabel(tr("1) Un numéro d'ordre pour différencier les noms"), this);
+    auto *extension = new QLabel(tr("2) L'extension origine du fichier "), this);
+    auto *hint = new QLabel(tr("Modifiez éventuellement puis validez."), this);
     m_baseNameEdit = new QLineEdit(QStringLiteral("Edit1"), this);
     m_baseNameEdit->setObjectName(QStringLiteral("m_baseNameEdit"));
-    m_baseNameEdit->setAccessibleName(QStringLiteral("Nom de base"));
+    m_baseNameEdit->setAccessibleName(tr("Nom de base"));
     hint->setBuddy(m_baseNameEdit);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_cancelButton = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_okButton = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    m_cancelButton = buttons->addButton(tr("Annuler"), QDialogButtonBox::RejectRole);
     m_okButton->setDefault(true);
-    m_okButton->setAccessibleName(QStringLiteral("OK"));
-    m_cancelButton->setAccessibleName(QStringLiteral("Annuler"));
+    m_okButton->setAccessibleName(tr("OK"));
+    m_cancelButton->setAccessibleName(tr("Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

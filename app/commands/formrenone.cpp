@@ -12,11 +12,11 @@ FormRenOne::FormRenOne(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormRenOne"));
-    setWindowTitle(QStringLiteral("Renommer le fichier"));
+    setWindowTitle(tr("Renommer le fichier"));
     setAccessibleName(windowTitle());
     setFont(QFont(QStringLiteral("Arial")));
 
-    auto *otherLabel = new QLabel(QStringLiteral("Autre nom proposé"), this);
+    auto *otherLabel = new QLabel(tr("Autre nom proposé"), this);
     m_otherNameEdit = new QLineEdit(this);
     m_otherNameEdit->setObjectName(QStringLiteral("m_otherNameEdit"));
     m_otherNameEdit->setAccessibleName(otherLabel->text());
@@ -25,22 +25,22 @@ FormRenOne::FormRenOne(QWidget *parent)
     m_useOtherButton = new QToolButton(this);
     m_useOtherButton->setObjectName(QStringLiteral("m_useOtherButton"));
     m_useOtherButton->setArrowType(Qt::DownArrow);
-    m_useOtherButton->setToolTip(QStringLiteral("Reprendre l'autre nom proposé"));
+    m_useOtherButton->setToolTip(tr("Reprendre l'autre nom proposé"));
     m_useOtherButton->setAccessibleName(m_useOtherButton->toolTip());
     connect(m_useOtherButton, &QToolButton::clicked, this, &FormRenOne::SpeedButton1Click);
 
-    auto *newLabel = new QLabel(QStringLiteral("Nouveau nom"), this);
+    auto *newLabel = new QLabel(tr("Nouveau nom"), this);
     m_newNameEdit = new QLineEdit(this);
     m_newNameEdit->setObjectName(QStringLiteral("m_newNameEdit"));
     m_newNameEdit->setAccessibleName(newLabel->text());
     newLabel->setBuddy(m_newNameEdit);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_cancelButton = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_okButton = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    m_cancelButton = buttons->addButton(tr("Annuler"), QDialogButtonBox::RejectRole);
     m_okButton->setDefault(true);
-    m_okButton->setAccessibleName(QStringLiteral("OK"));
-    m_cancelButton->setAccessibleName(QStringLiteral("Annuler"));
+    m_okButton->setAccessibleName(tr("OK"));
+    m_cancelButton->setAccessibleName(tr("Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,0 +1,33 @@
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool wantsEnglish(const QStringList &uiLanguages)
+{
+    if (uiLanguages.isEmpty())
+        return false;
+    const QString first = uiLanguages.first();
+    return first == QLatin1String("en") || first.startsWith(QLatin1String("en-"))
+        || first.startsWith(QLatin1String("en_"));
+}
+
+bool installTranslations(const QLocale &locale)
+{
+    const bool english = wantsEnglish(locale.uiLanguages());
+    const QString qtPath = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Qt's own dialogs (folder chooser, buttons) in the same language as the rest.
+    static QTranslator qt;
+    if (qt.load(QLocale(english ? QLocale::English : QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                qtPath))
+        QCoreApplication::installTranslator(&qt);
+    if (!english)
+        return false;
+    static QTranslator own;
+    if (!own.load(QStringLiteral(":/i18n/orvalis_en.qm")))
+        return false;
+    QCoreApplication::installTranslator(&own);
+    return true;
+}
