@@ -41,20 +41,20 @@ FSearchImg::FSearchImg(QWidget *parent)
     , m_chooseFolder(chooseFolderWithDialog)
 {
     setObjectName(u"FSearchImg"_s);
-    setWindowTitle(u"Affichage Images"_s);
+    setWindowTitle(tr("Affichage Images"));
     setAccessibleName(windowTitle());
     setCentralWidget(m_page);
     m_page->setAccessibleName(windowTitle());
     m_builder->setRenderer(MakeThumbnail);
 
-    m_searchAction = new QAction(u"Recherche Images ..."_s, this);
+    m_searchAction = new QAction(tr("Recherche Images ..."), this);
     m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
-    m_exitAction = new QAction(u"Quitter"_s, this);
+    m_exitAction = new QAction(tr("Quitter"), this);
     m_stopAction = new QAction(this);
     m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(m_stopAction); // no menu entry: the key only
 
-    QMenu *fichier = menuBar()->addMenu(u"Fichier"_s);
+    QMenu *fichier = menuBar()->addMenu(tr("Fichier"));
     fichier->addAction(m_searchAction);
     fichier->addSeparator();
     fichier->addAction(m_exitAction);
@@ -85,7 +85,7 @@ void FSearchImg::setFolderChooser(FolderChooser chooser)
 
 void FSearchImg::Action1Execute()
 {
-    const QString folder = m_chooseFolder(this, u"Choix du répertoire à parcourir"_s, m_directory);
+    const QString folder = m_chooseFolder(this, tr("Choix du répertoire à parcourir"), m_directory);
     if (folder.isEmpty())
         return;
     searchFolder(folder);
@@ -119,7 +119,7 @@ void FSearchImg::onResult(const ThumbResult &result)
         return;
     ++m_count;
     m_page->appendEntry({m_names.at(result.index), result.thumbnail});
-    setWindowTitle(u"%1 images trouvées"_s.arg(m_count));
+    setWindowTitle(tr("%1 images trouvées").arg(m_count));
 }
 
 void FSearchImg::stopSearch()
@@ -137,7 +137,7 @@ void FSearchImg::finishSearch()
     m_page->UpdateScrollRange();
     m_page->sortEntries();
     m_page->viewport()->unsetCursor();
-    setWindowTitle(u"Recherche des image d'un répertoire (%1 images trouvées)"_s.arg(m_count));
+    setWindowTitle(tr("Recherche des image d'un répertoire (%1 images trouvées)").arg(m_count));
     emit searchFinished(m_count);
 }
 

@@ -94,20 +94,20 @@ struct PlacementButton
     int tag;
     int row;
     int column;
-    const char16_t *hint;
+    const char *hint; // translated in the "FormWallpaper" context
     const char16_t *arrow;
 };
 
 constexpr PlacementButton placementButtons[] = {
-    {0, 1, 1, u"Centrer", u"•"},
-    {1, 0, 0, u"Coin Gauche Haut", u"↖"},
-    {2, 0, 1, u"Centrer en Haut", u"↑"},
-    {3, 0, 2, u"Coin Droit haut", u"↗"},
-    {4, 1, 2, u"Centrer à Droite", u"→"},
-    {5, 2, 2, u"Coin Droit Bas", u"↘"},
-    {6, 2, 1, u"Centrer en Bas", u"↓"},
-    {7, 2, 0, u"Coin Gauche Bas", u"↙"},
-    {8, 1, 0, u"Centrer à Gauche", u"←"},
+    {0, 1, 1, QT_TRANSLATE_NOOP("FormWallpaper", "Centrer"), u"•"},
+    {1, 0, 0, QT_TRANSLATE_NOOP("FormWallpaper", "Coin Gauche Haut"), u"↖"},
+    {2, 0, 1, QT_TRANSLATE_NOOP("FormWallpaper", "Centrer en Haut"), u"↑"},
+    {3, 0, 2, QT_TRANSLATE_NOOP("FormWallpaper", "Coin Droit haut"), u"↗"},
+    {4, 1, 2, QT_TRANSLATE_NOOP("FormWallpaper", "Centrer à Droite"), u"→"},
+    {5, 2, 2, QT_TRANSLATE_NOOP("FormWallpaper", "Coin Droit Bas"), u"↘"},
+    {6, 2, 1, QT_TRANSLATE_NOOP("FormWallpaper", "Centrer en Bas"), u"↓"},
+    {7, 2, 0, QT_TRANSLATE_NOOP("FormWallpaper", "Coin Gauche Bas"), u"↙"},
+    {8, 1, 0, QT_TRANSLATE_NOOP("FormWallpaper", "Centrer à Gauche"), u"←"},
 };
 
 struct ElementRowText
@@ -115,7 +115,7 @@ struct ElementRowText
     Element element;
     const char *fontDropper;
     const char *backgroundDropper;
-    const char16_t *label;
+    const char *label; // translated in the "FormWallpaper" context
     const char *font;
     const char *background;
     const char *frameColour;
@@ -124,16 +124,16 @@ struct ElementRowText
 };
 
 constexpr ElementRowText elementRows[] = {
-    {Element::Days, "ImagePipetteJour", "Image4", u"Jours Communs", "ShapeJourFonte", "ShapeJourFond", "ShapeCadreJour", "EncadreJour", "Trans_Jour"},
-    {Element::Today, "Image8", "Image9", u"Aujourd'hui", "ShapePoliceJourEnCours", "ShapeFondJourEnCours", "ShapeCadreAujourdhui",
+    {Element::Days, "ImagePipetteJour", "Image4", QT_TRANSLATE_NOOP("FormWallpaper", "Jours Communs"), "ShapeJourFonte", "ShapeJourFond", "ShapeCadreJour", "EncadreJour", "Trans_Jour"},
+    {Element::Today, "Image8", "Image9", QT_TRANSLATE_NOOP("FormWallpaper", "Aujourd'hui"), "ShapePoliceJourEnCours", "ShapeFondJourEnCours", "ShapeCadreAujourdhui",
      "EncadreJourEnCours", "Trans_JourEnCours"},
-    {Element::WeekNumbers, "Image10", "Image11", u"N° de Semaine", "ShapePoliceNoSemaine", "ShapeFondNoSemaine", "ShapeCadreNoSemaine",
+    {Element::WeekNumbers, "Image10", "Image11", QT_TRANSLATE_NOOP("FormWallpaper", "N° de Semaine"), "ShapePoliceNoSemaine", "ShapeFondNoSemaine", "ShapeCadreNoSemaine",
      "EncadreNoSemaine", "Trans_NoSemaine"},
-    {Element::Weekend, "Image12", "Image13", u"Jours Week End", "ShapePoliceWeekEnd", "ShapeFondWeekEnd", "ShapeCadreWeeKend",
+    {Element::Weekend, "Image12", "Image13", QT_TRANSLATE_NOOP("FormWallpaper", "Jours Week End"), "ShapePoliceWeekEnd", "ShapeFondWeekEnd", "ShapeCadreWeeKend",
      "Encadre_WeekEnd", "Trans_WeekEnd"},
-    {Element::DayNames, "ImagePipetteFonte", "Image3", u"Libellé des jours", "ShapeCouleurPolice", "ShapeSemaineFond", "ShapeCadreSemaine",
+    {Element::DayNames, "ImagePipetteFonte", "Image3", QT_TRANSLATE_NOOP("FormWallpaper", "Libellé des jours"), "ShapeCouleurPolice", "ShapeSemaineFond", "ShapeCadreSemaine",
      "EnCadreSemaine", "Trans_Semaine"},
-    {Element::MonthTitle, "Image5", "Image6", u"Libellé du Mois", "ShapeFonteMois", "ShapeMoisFond", "ShapeCadreMois", "EnCadreMois",
+    {Element::MonthTitle, "Image5", "Image6", QT_TRANSLATE_NOOP("FormWallpaper", "Libellé du Mois"), "ShapeFonteMois", "ShapeMoisFond", "ShapeCadreMois", "EnCadreMois",
      "Trans_Mois"},
 };
 
@@ -149,7 +149,7 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
     , m_titleFontDialog(timesNewRoman(19, true))
 {
     setObjectName(QStringLiteral("FormWallpaper"));
-    setWindowTitle(QStringLiteral("WallPaper"));
+    setWindowTitle(tr("WallPaper"));
     setAccessibleName(windowTitle());
     QFont windowFont(QStringLiteral("Tahoma"));
     windowFont.setPixelSize(11);
@@ -159,48 +159,48 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
 
     // Left: the two placement grids.
     auto *placements = new QVBoxLayout;
-    placements->addWidget(makePlacementGrid(1, QStringLiteral("Placement calendrier"), true));
-    placements->addWidget(makePlacementGrid(2, QStringLiteral("Placement Image"), false));
+    placements->addWidget(makePlacementGrid(1, tr("Placement calendrier"), true));
+    placements->addWidget(makePlacementGrid(2, tr("Placement Image"), false));
     placements->addStretch();
     top->addLayout(placements);
 
     // Middle: the calendar's shape.
     auto *middle = new QGridLayout;
-    middle->addWidget(makeRadioGroup(this, QStringLiteral("Sens"), QStringLiteral(" Orinentation des Semaines "),
-                                     {QStringLiteral("Horizontalement"), QStringLiteral("Verticalement")}, 0,
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("Sens"), tr(" Orinentation des Semaines "),
+                                     {tr("Horizontalement"), tr("Verticalement")}, 0,
                                      m_orientation),
                       0, 0);
-    middle->addWidget(makeRadioGroup(this, QStringLiteral("joursemaine"), QStringLiteral(" Libellé jour de la Semaine "),
-                                     {QStringLiteral("Complèt (Lundi,Mardi,Mercredi...)"),
-                                      QStringLiteral("Abregé  (Lun.,Mar.,Mer...........) "),
-                                      QStringLiteral("Lettre    (L,M,M,J,V,S,D)")},
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("joursemaine"), tr(" Libellé jour de la Semaine "),
+                                     {tr("Complèt (Lundi,Mardi,Mercredi...)"),
+                                      tr("Abregé  (Lun.,Mar.,Mer...........) "),
+                                      tr("Lettre    (L,M,M,J,V,S,D)")},
                                      1, m_dayNameStyle),
                       1, 0);
-    middle->addWidget(makeRadioGroup(this, QStringLiteral("Libellemois"), QStringLiteral(" Libellés des Mois "),
-                                     {QStringLiteral("Complet (Janvier,Février,Mars....)"),
-                                      QStringLiteral("Abrege  (Janv.,Févr.,Mars...)")},
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("Libellemois"), tr(" Libellés des Mois "),
+                                     {tr("Complet (Janvier,Février,Mars....)"),
+                                      tr("Abrege  (Janv.,Févr.,Mars...)")},
                                      0, m_monthNameStyle),
                       2, 0);
-    middle->addWidget(makeRadioGroup(this, QStringLiteral("semaine"), QStringLiteral(" Apparence des Mois "),
-                                     {QStringLiteral("Une semaine"), QStringLiteral("Deux Semaines")}, 0,
+    middle->addWidget(makeRadioGroup(this, QStringLiteral("semaine"), tr(" Apparence des Mois "),
+                                     {tr("Une semaine"), tr("Deux Semaines")}, 0,
                                      m_weeksPerLine),
                       0, 1);
     middle->addWidget(makeRadioGroup(this, QStringLiteral("Debutsemaine"),
-                                     QStringLiteral(" Commencement de la Semaine "),
-                                     {QStringLiteral("Lundi"), QStringLiteral("Dimanche")}, 1, m_weekStart),
+                                     tr(" Commencement de la Semaine "),
+                                     {tr("Lundi"), tr("Dimanche")}, 1, m_weekStart),
                       1, 1);
     auto *checks = new QVBoxLayout;
-    m_showWeekNumbers = new QCheckBox(QStringLiteral("Numéro des Semaines"), this);
+    m_showWeekNumbers = new QCheckBox(tr("Numéro des Semaines"), this);
     m_showWeekNumbers->setObjectName(QStringLiteral("AfficheSemaine"));
     m_showWeekNumbers->setEnabled(false);
-    m_addYear = new QCheckBox(QStringLiteral("Ajouter l'année"), this);
+    m_addYear = new QCheckBox(tr("Ajouter l'année"), this);
     m_addYear->setObjectName(QStringLiteral("afficheannee"));
     m_addYear->setChecked(true);
     checks->addWidget(m_showWeekNumbers);
     checks->addWidget(m_addYear);
     middle->addLayout(checks, 2, 1);
     auto *desktopRow = new QHBoxLayout;
-    auto *desktopLabel = new QLabel(QStringLiteral("Couleur de fond de l'image"), this);
+    auto *desktopLabel = new QLabel(tr("Couleur de fond de l'image"), this);
     m_desktopColour = makeSwatch(CalendarOptions().DesktopColour, QStringLiteral("ShapeFondImage"), desktopLabel->text());
     desktopRow->addWidget(desktopLabel);
     desktopRow->addWidget(m_desktopColour);
@@ -210,14 +210,14 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
 
     // Right: margins, intervals, the picture's arrangement, the timestamp, the picture.
     auto *right = new QVBoxLayout;
-    auto *margins = new QGroupBox(QStringLiteral(" Marges (Pixels) "), this);
+    auto *margins = new QGroupBox(tr(" Marges (Pixels) "), this);
     margins->setAccessibleName(margins->title().trimmed());
     auto *marginGrid = new QGridLayout(margins);
     marginGrid->setContentsMargins(6, 2, 6, 2);
-    m_marginLeft = makeSpin(margins, QStringLiteral("MMGauche"), QStringLiteral("Gauche"), 0, 30, 10);
-    m_marginTop = makeSpin(margins, QStringLiteral("MMHaut"), QStringLiteral("Haut"), 0, 30, 20);
-    m_marginRight = makeSpin(margins, QStringLiteral("MMDroite"), QStringLiteral("Droite"), 0, 30, 20);
-    m_marginBottom = makeSpin(margins, QStringLiteral("MMBas"), QStringLiteral("Bas"), 0, 30, 10);
+    m_marginLeft = makeSpin(margins, QStringLiteral("MMGauche"), tr("Gauche"), 0, 30, 10);
+    m_marginTop = makeSpin(margins, QStringLiteral("MMHaut"), tr("Haut"), 0, 30, 20);
+    m_marginRight = makeSpin(margins, QStringLiteral("MMDroite"), tr("Droite"), 0, 30, 20);
+    m_marginBottom = makeSpin(margins, QStringLiteral("MMBas"), tr("Bas"), 0, 30, 10);
     int cell = 0;
     for (QSpinBox *spin : {m_marginLeft, m_marginTop, m_marginRight, m_marginBottom}) {
         auto *label = new QLabel(spin->accessibleName(), margins);
@@ -227,31 +227,31 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
         ++cell;
     }
     right->addWidget(margins);
-    auto *gaps = new QGroupBox(QStringLiteral(" Intervalles "), this);
+    auto *gaps = new QGroupBox(tr(" Intervalles "), this);
     gaps->setAccessibleName(gaps->title().trimmed());
     auto *gapGrid = new QGridLayout(gaps);
     gapGrid->setContentsMargins(6, 2, 6, 2);
-    m_columnGap = makeSpin(gaps, QStringLiteral("SpinEdit1"), QStringLiteral("Colonnes"), -3, 30, 3);
-    m_rowGap = makeSpin(gaps, QStringLiteral("SpinEdit2"), QStringLiteral("Lignes"), -3, 30, 3);
-    gapGrid->addWidget(new QLabel(QStringLiteral("Colonnes"), gaps), 0, 0);
+    m_columnGap = makeSpin(gaps, QStringLiteral("SpinEdit1"), tr("Colonnes"), -3, 30, 3);
+    m_rowGap = makeSpin(gaps, QStringLiteral("SpinEdit2"), tr("Lignes"), -3, 30, 3);
+    gapGrid->addWidget(new QLabel(tr("Colonnes"), gaps), 0, 0);
     gapGrid->addWidget(m_columnGap, 0, 1);
-    gapGrid->addWidget(new QLabel(QStringLiteral("Lignes"), gaps), 0, 2);
+    gapGrid->addWidget(new QLabel(tr("Lignes"), gaps), 0, 2);
     gapGrid->addWidget(m_rowGap, 0, 3);
     right->addWidget(gaps);
-    right->addWidget(makeRadioGroup(this, QStringLiteral("Arrange_Image"), QStringLiteral("Arrange_Image"),
-                                    {QStringLiteral("Alignement"), QStringLiteral("Mosaîque"), QStringLiteral("Etirer")},
+    right->addWidget(makeRadioGroup(this, QStringLiteral("Arrange_Image"), tr("Arrange_Image"),
+                                    {tr("Alignement"), tr("Mosaîque"), tr("Etirer")},
                                     2, m_arrangement));
-    m_showTimestamp = new QCheckBox(QStringLiteral("Horodateur"), this);
-    m_showTimestamp->setObjectName(QStringLiteral("Horodateur"));
+    m_showTimestamp = new QCheckBox(tr("Horodateur"), this);
+    m_showTimestamp->setObjectName(tr("Horodateur"));
     right->addWidget(m_showTimestamp);
     m_backgroundView = new QLabel(this);
     m_backgroundView->setObjectName(QStringLiteral("Image1"));
-    m_backgroundView->setAccessibleName(QStringLiteral("Image de fond"));
+    m_backgroundView->setAccessibleName(tr("Image de fond"));
     m_backgroundView->setFixedSize(137, 121);
     m_backgroundView->setScaledContents(true);
     m_backgroundView->setFrameShape(QFrame::StyledPanel);
     right->addWidget(m_backgroundView);
-    auto *chooseBackground = new QPushButton(QStringLiteral("... Choisir Une Image de fond"), this);
+    auto *chooseBackground = new QPushButton(tr("... Choisir Une Image de fond"), this);
     chooseBackground->setObjectName(QStringLiteral("SpeedButton6"));
     connect(chooseBackground, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
     right->addWidget(chooseBackground);
@@ -264,20 +264,20 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
     auto *results = new QVBoxLayout;
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("Image2"));
-    m_preview->setAccessibleName(QStringLiteral("Aperçu du fond d'écran"));
+    m_preview->setAccessibleName(tr("Aperçu du fond d'écran"));
     m_preview->setFixedSize(200, 150);
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_preview->setFrameShape(QFrame::StyledPanel);
     results->addWidget(m_preview);
     m_dayList = new QTreeWidget(this);
     m_dayList->setObjectName(QStringLiteral("ListView1"));
-    m_dayList->setAccessibleName(QStringLiteral("Positions des jours"));
+    m_dayList->setAccessibleName(tr("Positions des jours"));
     m_dayList->setRootIsDecorated(false);
-    m_dayList->setHeaderLabels({QStringLiteral("N° Du Jour"), QStringLiteral("Position Y"), QStringLiteral("Position X")});
+    m_dayList->setHeaderLabels({tr("N° Du Jour"), tr("Position Y"), tr("Position X")});
     m_dayList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_dayList->setFixedWidth(200);
     results->addWidget(m_dayList, 1);
-    m_apply = new QPushButton(QStringLiteral("&Appliquer les Changements"), this);
+    m_apply = new QPushButton(tr("&Appliquer les Changements"), this);
     m_apply->setObjectName(QStringLiteral("SpeedButton1"));
     connect(m_apply, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     results->addWidget(m_apply);
@@ -319,13 +319,13 @@ QWidget *FormWallpaper::makePlacementGrid(int group, const QString &title, bool 
     auto *buttons = new QButtonGroup(box);
     for (const PlacementButton &p : placementButtons) {
         auto *button = new QToolButton(grid);
-        const QString hint = QString::fromUtf16(p.hint);
+        const QString hint = tr(p.hint);
         button->setText(QString::fromUtf16(p.arrow));
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setFixedSize(20, 20);
         button->setCursor(Qt::PointingHandCursor);
-        button->setAccessibleName(title + QStringLiteral(" : ") + hint);
+        button->setAccessibleName(tr("%1 : %2").arg(title, hint));
         if (withHints)
             button->setToolTip(hint);
         button->setProperty("Tag", p.tag);
@@ -352,7 +352,7 @@ Eyedropper *FormWallpaper::makeEyedropper(const QString &name, ColourSwatch *swa
 {
     auto *dropper = new Eyedropper(this);
     dropper->setObjectName(name);
-    dropper->setAccessibleName(QStringLiteral("Pipette : ") + swatch->accessibleName());
+    dropper->setAccessibleName(tr("Pipette : %1").arg(swatch->accessibleName()));
     const int index = int(m_pickers.size());
     m_pickers.push_back({dropper, swatch, panel});
     connect(dropper, &Eyedropper::pressed, this, [this, index] { PipetteMouseDown(index); });
@@ -369,22 +369,22 @@ QWidget *FormWallpaper::makeElementGrid()
     grid->setVerticalSpacing(2);
 
     m_dayFontPanel = new FontPanel(
-        QStringLiteral("Options des jours (Couleur d'écriture,de fond,encadrement,% de transparence,Couleur Cadre)"),
+        tr("Options des jours (Couleur d'écriture,de fond,encadrement,% de transparence,Couleur Cadre)"),
         timesNewRoman(11), box);
     m_dayFontPanel->setObjectName(QStringLiteral("Panel3"));
-    m_dayFontPanel->setToolTip(QStringLiteral("Click pour choisir la fonte des caractères"));
+    m_dayFontPanel->setToolTip(tr("Click pour choisir la fonte des caractères"));
     m_dayNameFontPanel =
-        new FontPanel(QStringLiteral("Options pour les noms des jours de la semaine"), timesNewRoman(13), box);
+        new FontPanel(tr("Options pour les noms des jours de la semaine"), timesNewRoman(13), box);
     m_dayNameFontPanel->setObjectName(QStringLiteral("Panel1"));
-    m_titleFontPanel = new FontPanel(QStringLiteral("Options Titre du Mois"), timesNewRoman(21, true), box);
+    m_titleFontPanel = new FontPanel(tr("Options Titre du Mois"), timesNewRoman(21, true), box);
     m_titleFontPanel->setObjectName(QStringLiteral("Panel2"));
     connect(m_dayFontPanel, &FontPanel::pressed, this, [this] { Panel3MouseDown(); });
     connect(m_dayNameFontPanel, &FontPanel::pressed, this, [this] { Panel1MouseDown(); });
     connect(m_titleFontPanel, &FontPanel::pressed, this, [this] { Panel2MouseDown(); });
 
     const CalendarOptions defaults;
-    const QStringList frameItems = {QStringLiteral("Aucun"), QStringLiteral("Epais"), QStringLiteral("Simple Cadre"),
-                                    QStringLiteral("Double Cadre")};
+    const QStringList frameItems = {tr("Aucun"), tr("Epais"), tr("Simple Cadre"),
+                                    tr("Double Cadre")};
     int line = 0;
     for (const ElementRowText &text : elementRows) {
         if (text.element == Element::Days)
@@ -394,22 +394,22 @@ QWidget *FormWallpaper::makeElementGrid()
         else if (text.element == Element::MonthTitle)
             grid->addWidget(m_titleFontPanel, line++, 0, 1, 8);
 
-        const QString label = QString::fromUtf16(text.label);
+        const QString label = tr(text.label);
         const ElementStyle &style = defaults.style(text.element);
         ElementRow &row = m_rows[std::size_t(text.element)];
-        row.font = makeSwatch(style.fontColour, QLatin1String(text.font), label + QStringLiteral(" : écriture"));
-        row.background = makeSwatch(style.background, QLatin1String(text.background), label + QStringLiteral(" : fond"));
+        row.font = makeSwatch(style.fontColour, QLatin1String(text.font), tr("%1 : écriture").arg(label));
+        row.background = makeSwatch(style.background, QLatin1String(text.background), tr("%1 : fond").arg(label));
         row.frameColour =
-            makeSwatch(style.frameColour, QLatin1String(text.frameColour), label + QStringLiteral(" : cadre"));
+            makeSwatch(style.frameColour, QLatin1String(text.frameColour), tr("%1 : cadre").arg(label));
         row.frame = new QComboBox(box);
         row.frame->setObjectName(QLatin1String(text.frame));
-        row.frame->setAccessibleName(label + QStringLiteral(" : encadrement"));
+        row.frame->setAccessibleName(tr("%1 : encadrement").arg(label));
         row.frame->setEditable(true);
         row.frame->setInsertPolicy(QComboBox::NoInsert);
         row.frame->addItems(frameItems);
         row.frame->setCurrentIndex(int(style.frame));
         // No limits at all: any percentage can be typed, the blend copes with it.
-        row.transparency = makeSpin(box, QLatin1String(text.transparency), label + QStringLiteral(" : transparence"),
+        row.transparency = makeSpin(box, QLatin1String(text.transparency), tr("%1 : transparence").arg(label),
                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), style.transparency);
 
         FontPanel *captionPanel = text.element == Element::DayNames     ? m_dayNameFontPanel
@@ -546,15 +546,14 @@ void FormWallpaper::SpeedButton6Click()
 {
     const QString path = m_currentPicture ? m_currentPicture() : QString();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
-        m_dialogs->showMessage(this, QStringLiteral("Aucune image choisie : cliquez d'abord sur une image de la planche."));
+        m_dialogs->showMessage(this, tr("Aucune image choisie : cliquez d'abord sur une image de la planche."));
         return;
     }
     const DecodedPicture picture = PictureRegistry::instance().read({path, QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
-        QString text = QStringLiteral("Impossible de lire l'image ") + path;
-        if (!picture.errorText.isEmpty())
-            text += QStringLiteral(" : ") + picture.errorText;
-        m_dialogs->showMessage(this, text);
+        m_dialogs->showMessage(this, picture.errorText.isEmpty()
+                                         ? tr("Impossible de lire l'image %1").arg(path)
+                                         : tr("Impossible de lire l'image %1 : %2").arg(path, picture.errorText));
         return;
     }
     m_backgroundPicture = picture.image;
@@ -568,7 +567,7 @@ void FormWallpaper::SpeedButton1Click()
     const CalendarOptions o = options();
     QString error;
     if (!m_desktop->setDesktopColour(toQColor(o.DesktopColour, palette()), error))
-        m_dialogs->showMessage(this, QStringLiteral("La couleur du bureau n'a pas pu être changée. ") + error);
+        m_dialogs->showMessage(this, tr("La couleur du bureau n'a pas pu être changée. %1").arg(error));
 
     // Taken before the weekday labels switch the date format.
     const QString timestamp = DateFormat::formatDateTime(QDateTime::currentDateTime());
@@ -598,7 +597,7 @@ void FormWallpaper::SpeedButton1Click()
         return;
     }
     if (!m_desktop->setWallpaper(wallpaperFile, error)) {
-        m_dialogs->showMessage(this, QStringLiteral("Le fond d'écran n'a pas pu être installé. ") + error);
+        m_dialogs->showMessage(this, tr("Le fond d'écran n'a pas pu être installé. %1").arg(error));
         return;
     }
     WMWinIniChange();
@@ -624,7 +623,7 @@ void FormWallpaper::WMWinIniChange()
         return;
     const DecodedPicture picture = PictureRegistry::instance().read({m_currentWallpaperPath, QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
-        m_dialogs->showMessage(this, QStringLiteral("Impossible de lire l'image ") + m_currentWallpaperPath);
+        m_dialogs->showMessage(this, tr("Impossible de lire l'image %1").arg(m_currentWallpaperPath));
         return;
     }
     m_preview->setPixmap(QPixmap::fromImage(picture.image));
