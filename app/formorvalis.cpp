@@ -304,7 +304,7 @@ void FormOrvalis::connectParts()
 
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_loader, &FolderLoader::counted, this,
-            [this](int n) { setWindowTitle(tr("%1 images trouvées").arg(n)); });
+            [this](int n) { setWindowTitle(tr("%n images trouvées", nullptr, n)); });
     connect(m_loader, &FolderLoader::progressed, m_progress, &QProgressBar::setValue);
     connect(m_loader, &FolderLoader::pictureFailed, this, &FormOrvalis::reportPictureFailure);
     connect(m_loader, &FolderLoader::finished, this, [this](FolderLoader::BuildKind kind) {

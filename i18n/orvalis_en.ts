@@ -92,6 +92,43 @@ Leave: leave the folder as it is.</translation>
     </message>
 </context>
 <context>
+    <name>FSearchImg</name>
+    <message>
+        <source>Affichage Images</source>
+        <translation>Picture overview</translation>
+    </message>
+    <message>
+        <source>Recherche Images ...</source>
+        <translation>Search pictures...</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Choix du répertoire à parcourir</source>
+        <translation>Choose the folder to browse</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images trouvées</source>
+        <translation>
+            <numerusform>%n picture found</numerusform>
+            <numerusform>%n pictures found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Recherche des image d&apos;un répertoire (%n images trouvées)</source>
+        <translation>
+            <numerusform>Pictures of a folder (%n picture found)</numerusform>
+            <numerusform>Pictures of a folder (%n pictures found)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>Erreur en renommant %1</source>
@@ -153,6 +190,157 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>Dossiers</source>
         <translation>Folders</translation>
+    </message>
+</context>
+<context>
+    <name>FormAide</name>
+    <message>
+        <source>        Orvalis sert à classer les images d&apos;un dossier.</source>
+        <translation>        Orvalis puts the pictures of a folder in order.</translation>
+    </message>
+    <message>
+        <source>Les manipulations sont les suivantes :</source>
+        <translation>This is how it works:</translation>
+    </message>
+    <message>
+        <source>1) CHOISIR UN DOSSIER en cliquant dans l&apos;arborescence. Les vignettes réduites </source>
+        <translation>1) CHOOSE A FOLDER by clicking in the folder tree. Thumbnails of its </translation>
+    </message>
+    <message>
+        <source>des images &quot;.BMP, .JPG, </source>
+        <translation>&quot;.BMP, .JPG, </translation>
+    </message>
+    <message>
+        <source>.JPEG&quot; s&apos;affichent Cela peut prendre un certain temps.</source>
+        <translation>.JPEG&quot; pictures appear. This can take a while.</translation>
+    </message>
+    <message>
+        <source>2) DEPLACER les vignettes :</source>
+        <translation>2) MOVE the thumbnails:</translation>
+    </message>
+    <message>
+        <source>- Un premier clic avec le bouton gauche de la souris choisit l&apos;image origine à </source>
+        <translation>- A first click with the left mouse button picks the picture to </translation>
+    </message>
+    <message>
+        <source>déplacer.</source>
+        <translation>move.</translation>
+    </message>
+    <message>
+        <source>- Un second clic avec le bouton gauche choisit l&apos;emplacement destination.</source>
+        <translation>- A second click with the left button picks the place it goes to.</translation>
+    </message>
+    <message>
+        <source>- Pour zoomer l&apos;image à sa taille normale ou ajustée (stretch), cliquer avec le bouton </source>
+        <translation>- To zoom the picture to its normal or fitted size (stretch), click with the </translation>
+    </message>
+    <message>
+        <source>droit</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>  de la souris. Cliquer une seconde fois pour la faire disparaître.</source>
+        <translation>  mouse button. Click a second time to hide it again.</translation>
+    </message>
+    <message>
+        <source>- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80, 96x96, </source>
+        <translation>- You can choose the thumbnail size among 64x64, 80x80, 96x96 and </translation>
+    </message>
+    <message>
+        <source>128,128.</source>
+        <translation>128x128.</translation>
+    </message>
+    <message>
+        <source>3)  VALIDER. La validation renomme tous les fichiers du dossier en leur affectant </source>
+        <translation>3)  COMMIT. Committing renames every file of the folder by giving it </translation>
+    </message>
+    <message>
+        <source>un préfixe R01,</source>
+        <translation>a prefix R01,</translation>
+    </message>
+    <message>
+        <source>    R02,..Rnn  ce qui donne un nouvel ordre alphabétique tout en conservant le </source>
+        <translation>    R02, ... Rnn, which gives a new alphabetical order while keeping the </translation>
+    </message>
+    <message>
+        <source>nom d&apos;origine.</source>
+        <translation>original name.</translation>
+    </message>
+    <message>
+        <source>4) Eventuelement TOUT RENOMMER pour uniformiser les noms. Le nom de base </source>
+        <translation>4) If you wish, RENAME ALL to give the files uniform names. The suggested base </translation>
+    </message>
+    <message>
+        <source>proposé peut être</source>
+        <translation>name can be</translation>
+    </message>
+    <message>
+        <source>modifié.</source>
+        <translation>changed.</translation>
+    </message>
+    <message>
+        <source>Pour supprimer ou déplacer un ou plusieurs images, sélectionnez/désélectionnez </source>
+        <translation>To delete or move one or more pictures, select or deselect </translation>
+    </message>
+    <message>
+        <source>les avec &lt;Ctrl&gt;+clic</source>
+        <translation>them with &lt;Ctrl&gt;+left</translation>
+    </message>
+    <message>
+        <source>gauche. Avant de cliquer sur le bouton pour exécuter la fonction. Il est possible de </source>
+        <translation>click before clicking the button of the command. You can also </translation>
+    </message>
+    <message>
+        <source>renommer un</source>
+        <translation>rename a single</translation>
+    </message>
+    <message>
+        <source>fichier image individuellement et aussi d&apos;enlever tous les préfixes Rxx (cas de </source>
+        <translation>picture file and remove all the Rxx prefixes (after </translation>
+    </message>
+    <message>
+        <source>plusieurs validations</source>
+        <translation>several validations</translation>
+    </message>
+    <message>
+        <source>sans tout renommer).</source>
+        <translation>without renaming all).</translation>
+    </message>
+    <message>
+        <source>Au clavier : &lt;Tab&gt; mène à la planche des vignettes, où un cadre marque l&apos;image </source>
+        <translation>From the keyboard: &lt;Tab&gt; leads to the thumbnail sheet, where a frame marks the current </translation>
+    </message>
+    <message>
+        <source>courante. Les flèches, &lt;Début&gt;, &lt;Fin&gt;, &lt;Page préc.&gt; et &lt;Page suiv.&gt; la changent ; </source>
+        <translation>picture. The arrow keys, &lt;Home&gt;, &lt;End&gt;, &lt;Page Up&gt; and &lt;Page Down&gt; change it; </translation>
+    </message>
+    <message>
+        <source>&lt;Espace&gt; la sélectionne ou la désélectionne (comme &lt;Ctrl&gt;+clic), &lt;Maj&gt;+flèche </source>
+        <translation>&lt;Space&gt; selects or deselects it (like &lt;Ctrl&gt;+click), &lt;Shift&gt;+arrow </translation>
+    </message>
+    <message>
+        <source>étend la sélection (comme &lt;Maj&gt;+clic) et &lt;Entrée&gt; l&apos;affiche dans la Vue. </source>
+        <translation>extends the selection (like &lt;Shift&gt;+click) and &lt;Enter&gt; shows it in the View. </translation>
+    </message>
+    <message>
+        <source>&lt;Ctrl&gt;+flèche déplace l&apos;image d&apos;une place, &lt;Ctrl&gt;+&lt;Début&gt; et &lt;Ctrl&gt;+&lt;Fin&gt; la </source>
+        <translation>&lt;Ctrl&gt;+arrow moves the picture one place, &lt;Ctrl&gt;+&lt;Home&gt; and &lt;Ctrl&gt;+&lt;End&gt; move it </translation>
+    </message>
+    <message>
+        <source>mettent à la première ou à la dernière place ; VALIDER (&lt;Ctrl&gt;+S) rend l&apos;ordre permanent.</source>
+        <translation>to the first or the last place; COMMIT (&lt;Ctrl&gt;+S) makes the order permanent.</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Aide de Orvalis</source>
+        <translation>Orvalis Help</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -394,10 +582,6 @@ Do you want to delete it permanently?</translation>
         <translation>Folder</translation>
     </message>
     <message>
-        <source>%1 images trouvées</source>
-        <translation>%1 pictures found</translation>
-    </message>
-    <message>
         <source>Erreur lecture fichier %1</source>
         <translation>Error reading the file %1</translation>
     </message>
@@ -446,6 +630,13 @@ The folders used will not be remembered.</translation>
     <message>
         <source>Aucun fichier n&apos;a été déplacé</source>
         <translation>No file has been moved</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images trouvées</source>
+        <translation>
+            <numerusform>%n picture found</numerusform>
+            <numerusform>%n pictures found</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -515,6 +706,321 @@ The folders used will not be remembered.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>FormWallpaper</name>
+    <message>
+        <source>Centrer</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Coin Gauche Haut</source>
+        <translation>Top left corner</translation>
+    </message>
+    <message>
+        <source>Centrer en Haut</source>
+        <translation>Top center</translation>
+    </message>
+    <message>
+        <source>Coin Droit haut</source>
+        <translation>Top right corner</translation>
+    </message>
+    <message>
+        <source>Centrer à Droite</source>
+        <translation>Center right</translation>
+    </message>
+    <message>
+        <source>Coin Droit Bas</source>
+        <translation>Bottom right corner</translation>
+    </message>
+    <message>
+        <source>Centrer en Bas</source>
+        <translation>Bottom center</translation>
+    </message>
+    <message>
+        <source>Coin Gauche Bas</source>
+        <translation>Bottom left corner</translation>
+    </message>
+    <message>
+        <source>Centrer à Gauche</source>
+        <translation>Center left</translation>
+    </message>
+    <message>
+        <source>Jours Communs</source>
+        <translation>Ordinary days</translation>
+    </message>
+    <message>
+        <source>Aujourd&apos;hui</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>N° de Semaine</source>
+        <translation>Week number</translation>
+    </message>
+    <message>
+        <source>Jours Week End</source>
+        <translation>Weekend days</translation>
+    </message>
+    <message>
+        <source>Libellé des jours</source>
+        <translation>Day names</translation>
+    </message>
+    <message>
+        <source>Libellé du Mois</source>
+        <translation>Month name</translation>
+    </message>
+    <message>
+        <source>WallPaper</source>
+        <translation>Wallpaper</translation>
+    </message>
+    <message>
+        <source>Placement calendrier</source>
+        <translation>Calendar position</translation>
+    </message>
+    <message>
+        <source>Placement Image</source>
+        <translation>Picture position</translation>
+    </message>
+    <message>
+        <source> Orinentation des Semaines </source>
+        <translation> Week orientation </translation>
+    </message>
+    <message>
+        <source>Horizontalement</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Verticalement</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source> Libellé jour de la Semaine </source>
+        <translation> Weekday names </translation>
+    </message>
+    <message>
+        <source>Complèt (Lundi,Mardi,Mercredi...)</source>
+        <translation>Full (Monday, Tuesday, Wednesday...)</translation>
+    </message>
+    <message>
+        <source>Abregé  (Lun.,Mar.,Mer...........) </source>
+        <translation>Short (Mon, Tue, Wed...) </translation>
+    </message>
+    <message>
+        <source>Lettre    (L,M,M,J,V,S,D)</source>
+        <translation>Initial (M, T, W, T, F, S, S)</translation>
+    </message>
+    <message>
+        <source> Libellés des Mois </source>
+        <translation> Month names </translation>
+    </message>
+    <message>
+        <source>Complet (Janvier,Février,Mars....)</source>
+        <translation>Full (January, February, March...)</translation>
+    </message>
+    <message>
+        <source>Abrege  (Janv.,Févr.,Mars...)</source>
+        <translation>Short (Jan, Feb, Mar...)</translation>
+    </message>
+    <message>
+        <source> Apparence des Mois </source>
+        <translation> Month layout </translation>
+    </message>
+    <message>
+        <source>Une semaine</source>
+        <translation>One week per row</translation>
+    </message>
+    <message>
+        <source>Deux Semaines</source>
+        <translation>Two weeks per row</translation>
+    </message>
+    <message>
+        <source> Commencement de la Semaine </source>
+        <translation> Week starts on </translation>
+    </message>
+    <message>
+        <source>Lundi</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>Dimanche</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Numéro des Semaines</source>
+        <translation>Week numbers</translation>
+    </message>
+    <message>
+        <source>Ajouter l&apos;année</source>
+        <translation>Add the year</translation>
+    </message>
+    <message>
+        <source>Couleur de fond de l&apos;image</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source> Marges (Pixels) </source>
+        <translation> Margins (pixels) </translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Haut</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Bas</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source> Intervalles </source>
+        <translation> Spacing </translation>
+    </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Arrange_Image</source>
+        <translation>Picture layout</translation>
+    </message>
+    <message>
+        <source>Alignement</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>Mosaîque</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>Etirer</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Horodateur</source>
+        <translation>Timestamp</translation>
+    </message>
+    <message>
+        <source>Image de fond</source>
+        <translation>Background picture</translation>
+    </message>
+    <message>
+        <source>... Choisir Une Image de fond</source>
+        <translation>Choose a background picture...</translation>
+    </message>
+    <message>
+        <source>Aperçu du fond d&apos;écran</source>
+        <translation>Wallpaper preview</translation>
+    </message>
+    <message>
+        <source>Positions des jours</source>
+        <translation>Day positions</translation>
+    </message>
+    <message>
+        <source>N° Du Jour</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Position Y</source>
+        <translation>Y position</translation>
+    </message>
+    <message>
+        <source>Position X</source>
+        <translation>X position</translation>
+    </message>
+    <message>
+        <source>&amp;Appliquer les Changements</source>
+        <translation>&amp;Apply changes</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Pipette : %1</source>
+        <translation>Eyedropper: %1</translation>
+    </message>
+    <message>
+        <source>Options des jours (Couleur d&apos;écriture,de fond,encadrement,% de transparence,Couleur Cadre)</source>
+        <translation>Day options (text color, background, frame, % transparency, frame color)</translation>
+    </message>
+    <message>
+        <source>Click pour choisir la fonte des caractères</source>
+        <translation>Click to choose the font</translation>
+    </message>
+    <message>
+        <source>Options pour les noms des jours de la semaine</source>
+        <translation>Weekday name options</translation>
+    </message>
+    <message>
+        <source>Options Titre du Mois</source>
+        <translation>Month title options</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Epais</source>
+        <translation>Thick</translation>
+    </message>
+    <message>
+        <source>Simple Cadre</source>
+        <translation>Single frame</translation>
+    </message>
+    <message>
+        <source>Double Cadre</source>
+        <translation>Double frame</translation>
+    </message>
+    <message>
+        <source>%1 : écriture</source>
+        <translation>%1: text color</translation>
+    </message>
+    <message>
+        <source>%1 : fond</source>
+        <translation>%1: background color</translation>
+    </message>
+    <message>
+        <source>%1 : cadre</source>
+        <translation>%1: frame color</translation>
+    </message>
+    <message>
+        <source>%1 : encadrement</source>
+        <translation>%1: frame</translation>
+    </message>
+    <message>
+        <source>%1 : transparence</source>
+        <translation>%1: transparency</translation>
+    </message>
+    <message>
+        <source>Aucune image choisie : cliquez d&apos;abord sur une image de la planche.</source>
+        <translation>No picture chosen: click a picture on the thumbnail sheet first.</translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;image %1</source>
+        <translation>Cannot read the picture %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;image %1 : %2</source>
+        <translation>Cannot read the picture %1: %2</translation>
+    </message>
+    <message>
+        <source>La couleur du bureau n&apos;a pas pu être changée. %1</source>
+        <translation>The desktop color could not be changed. %1</translation>
+    </message>
+    <message>
+        <source>Le fond d&apos;écran n&apos;a pas pu être installé. %1</source>
+        <translation>The wallpaper could not be set. %1</translation>
     </message>
 </context>
 <context>

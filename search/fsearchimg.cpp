@@ -119,7 +119,7 @@ void FSearchImg::onResult(const ThumbResult &result)
         return;
     ++m_count;
     m_page->appendEntry({m_names.at(result.index), result.thumbnail});
-    setWindowTitle(tr("%1 images trouvées").arg(m_count));
+    setWindowTitle(tr("%n images trouvées", nullptr, m_count));
 }
 
 void FSearchImg::stopSearch()
@@ -137,7 +137,7 @@ void FSearchImg::finishSearch()
     m_page->UpdateScrollRange();
     m_page->sortEntries();
     m_page->viewport()->unsetCursor();
-    setWindowTitle(tr("Recherche des image d'un répertoire (%1 images trouvées)").arg(m_count));
+    setWindowTitle(tr("Recherche des image d'un répertoire (%n images trouvées)", nullptr, m_count));
     emit searchFinished(m_count);
 }
 

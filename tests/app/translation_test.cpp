@@ -68,6 +68,10 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"No file has been moved"}));
         QCOMPARE(control<QWidget>(w, "Screensaver")->property("text").toString(), QStringLiteral("Screensaver"));
         QCOMPARE(control<QWidget>(w, "Sonnerie")->property("text").toString(), QStringLiteral("Ringtone"));
+        // The count in the title takes the singular for one picture.
+        makePicture(dir.filePath("a.jpg"), 40, 30);
+        w.openFolder(dir.path());
+        QTRY_COMPARE(w.windowTitle(), QStringLiteral("1 picture found"));
 
         // A dialog of its own, and Qt's standard buttons in English too.
         FormRenAll renAll;
