@@ -211,10 +211,6 @@ void hostileSeeds()
         exit(1);
     }
     for (const hostile::File &file : hostile::set()) {
-        // The 12000² plain PNG is read reduced on purpose and takes seconds of work from
-        // 400 KB: a known slow input, left out until that read is bounded.
-        if (file.name == QLatin1String("h7-big.png"))
-            continue;
         QFile in(dir.filePath(file.name));
         if (!in.open(QIODevice::ReadOnly))
             exit(1);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -317,6 +318,31 @@ quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
     return value;
 }
 
+// Bytes of filtered rows a PNG inflates to, from its IHDR (`head` as for
+// pngScalesWhileReading; an interlaced picture's passes add a little); -1 when the header is
+// not one Qt would read.
+qint64 pngRowBytes(const QByteArray &head)
+{
+    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
+        return -1;
+    const qint64 width = bigEndian32(head, 16);
+    const qint64 height = bigEndian32(head, 20);
+    int channels = 0;
+    switch (head.at(25)) {
+    case 0: case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 2: channels = 3; break;
+    case 6: channels = 4; break;
+    default: return -1;
+    }
+    if (width == 0 || height == 0)
+        return -1;
+    // Both below 2^32 and at most 64 bits a pixel: a row fits, the product may not.
+    const qint64 rowBytes = 1 + (width * channels * uchar(head.at(24)) + 7) / 8;
+    return height > std::numeric_limits<qint64>::max() / rowBytes
+            ? std::numeric_limits<qint64>::max() : height * rowBytes;
+}
+
 // Qt's ICNS reader allocates every length the file's elements and table of contents claim
 // before it reads: a 300-byte file could ask for 2 GB. Every claim must fit in the file.
 bool icnsLengthsFit(CancellableFile *device)
@@ -372,6 +398,12 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
     if (full.isValid()) {
         result.fullWidth = full.width();
         result.fullHeight = full.height();
+        if (format == "png") {
+            const qint64 rows = pngRowBytes(head);
+            if (rows > PictureRegistry::PngFreeRowBytes
+                && rows > device->size() * PictureRegistry::PngRowBytesPerByte)
+                return tooLarge(full);
+        }
         const QImage::Format pixelFormat = reader.imageFormat();
         if (!box.isEmpty() && !full.isEmpty() && format == "png"
             && pngScalesWhileReading(head, pixelFormat)) {

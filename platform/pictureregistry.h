@@ -74,7 +74,8 @@ public:
     // it cannot read is Unreadable, whatever its content would suit. A picture whose
     // decode would take more than MaxDecodeBytes is read reduced for the box where the
     // format allows (JPEG DCT scaling, PNG row-by-row scaling), else refused as TooLarge
-    // from its header, before any pixel is allocated.
+    // from its header, before any pixel is allocated. A PNG is also refused so when its
+    // rows would take far longer to inflate than its file size justifies (PngFreeRowBytes).
     DecodedPicture read(const PictureRequest &request) const;
     // The picture's size from its header only (upright when asked), without decoding;
     // an invalid size when the header cannot be read.
@@ -84,6 +85,15 @@ public:
     // conversion to RGB32 together. A 64 Mpx picture still decodes whole; a larger JPEG
     // or plain PNG is read reduced for a thumbnail or a view.
     static constexpr qint64 MaxDecodeBytes = qint64(256) * 1024 * 1024;
+
+    // A PNG is inflated whole however reduced it is read, so its time goes with the bytes
+    // of its rows (about 7 ns a byte, most of it in zlib) and the reduced read that lifts
+    // the memory bound would leave time unbounded. Rows within the decoding budget are
+    // read from any file; past it, the file must hold a byte for every PngRowBytesPerByte
+    // bytes of rows. Photographs and drawings stay far below that ratio; a 400 KB file of
+    // zeros that inflates to 432 MB (3 s) does not.
+    static constexpr qint64 PngFreeRowBytes = MaxDecodeBytes;
+    static constexpr qint64 PngRowBytesPerByte = 200;
 
 private:
     PictureRegistry();

@@ -97,8 +97,10 @@ inline bool rle8Bitmap(const QString &path, int side)
 // A black PNG of width x height: colour type 0 (grey), 2 (RGB) or 6 (RGBA), 8 or 16 bits,
 // with or without Adam7 interlacing. Its data is deflated as it is made, so a picture of
 // gigabytes costs a few megabytes of memory and makes a file of a few hundred kilobytes.
+// With a `fileSize` beyond that, a private ancillary chunk after the data pads the file to
+// exactly that many bytes (false when it is already larger).
 inline bool blackPng(const QString &path, int width, int height, int colourType, int bitDepth,
-                     bool interlaced)
+                     bool interlaced, qint64 fileSize = 0)
 {
     const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
     const qint64 bytesPerPixel = qint64(channels) * bitDepth / 8;
@@ -161,6 +163,12 @@ inline bool blackPng(const QString &path, int width, int height, int colourType,
     ihdr.append(char(interlaced ? 1 : 0));
     chunk("IHDR", ihdr);
     chunk("IDAT", idat);
+    if (fileSize > 0) {
+        const qint64 padding = fileSize - png.size() - 2 * 12; // this chunk's and IEND's frame
+        if (padding < 0)
+            return false;
+        chunk("prVt", QByteArray(qsizetype(padding), 'p'));
+    }
     chunk("IEND", {});
     return writeFile(path, png);
 }
@@ -190,7 +198,7 @@ inline const QList<File> &set()
         {QStringLiteral("h4-16bit.png"), "16-bit RGB PNG 8192²"},
         {QStringLiteral("h5-tiff.png"), "TIFF named .png"},
         {QStringLiteral("h6-png.jpg"), "PNG named .jpg"},
-        {QStringLiteral("h7-big.png"), "plain RGB PNG 12000², read reduced"},
+        {QStringLiteral("h7-big.png"), "plain RGB PNG 12000², 432 MB of rows from 400 KB"},
     };
     return files;
 }

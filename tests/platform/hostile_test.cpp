@@ -1,3 +1,4 @@
+#include "geometry.h"
 #include "hostilefiles.h"
 #include "pictureregistry.h"
 #include "testfiles.h"
@@ -70,11 +71,10 @@ private slots:
                     << u"h5-tiff.png"_s << box << Status::Unreadable << QSize();
             QTest::addRow("PNG named jpg%s", at.constData())
                     << u"h6-png.jpg"_s << box << Status::Unreadable << QSize();
+            // Reduced it would fit, but its 432 MB of rows would take seconds to inflate.
+            QTest::addRow("big plain PNG%s", at.constData())
+                    << u"h7-big.png"_s << box << Status::TooLarge << QSize(12000, 12000);
         }
-        QTest::newRow("big plain PNG, full size")
-                << u"h7-big.png"_s << full << Status::TooLarge << QSize(12000, 12000);
-        QTest::newRow("big plain PNG, thumbnail: read reduced")
-                << u"h7-big.png"_s << thumb << Status::Ok << QSize(12000, 12000);
     }
 
     void turnedDownOrReduced()
@@ -116,12 +116,67 @@ private slots:
         QCOMPARE(readPicture(file, QSize(16, 16)).status, status);
     }
 
+    // Past the free rows, a PNG must hold a byte for every PngRowBytesPerByte bytes of
+    // rows: a file of exactly that size is read (reduced for a thumbnail), one byte less
+    // is refused from its header. Within the free rows any file is read.
+    void pngRowsForTheirFileSize_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("spareBytes"); // file size past rows / PngRowBytesPerByte
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<Status>("status");
+        // 8000 x H plain RGB: 24001 bytes a row with its filter byte.
+        const qint64 rowBytes = 24001;
+        const int over = int(PictureRegistry::PngFreeRowBytes / rowBytes) + 1;
+        QVERIFY((over - 1) * rowBytes <= PictureRegistry::PngFreeRowBytes);
+        QTest::newRow("free rows, no padding, thumbnail") << over - 1 << -1 << QSize(72, 72) << Status::Ok;
+        QTest::newRow("one row more, file just large enough, thumbnail")
+                << over << 0 << QSize(72, 72) << Status::Ok;
+        QTest::newRow("one row more, file a byte short, thumbnail")
+                << over << -1 << QSize(72, 72) << Status::TooLarge;
+        QTest::newRow("one row more, file a byte short, view")
+                << over << -1 << QSize(1920, 1080) << Status::TooLarge;
+    }
+
+    void pngRowsForTheirFileSize()
+    {
+        QFETCH(int, height);
+        QFETCH(int, spareBytes);
+        QFETCH(QSize, box);
+        QFETCH(Status, status);
+        const qint64 rows = qint64(height) * 24001;
+        const qint64 needed = (rows + PictureRegistry::PngRowBytesPerByte - 1)
+                / PictureRegistry::PngRowBytesPerByte;
+        // Without padding the file is far smaller than `needed`.
+        const qint64 fileSize = rows <= PictureRegistry::PngFreeRowBytes ? 0 : needed + spareBytes;
+        const QString file = m_dir.filePath(u"rows-%1-%2.png"_s.arg(height).arg(fileSize));
+        if (!QFile::exists(file))
+            QVERIFY(hostile::blackPng(file, 8000, height, 2, 8, false, fileSize));
+        if (fileSize > 0)
+            QCOMPARE(QFileInfo(file).size(), fileSize);
+
+        const DecodedPicture picture = readPicture(file, box);
+        QCOMPARE(picture.status, status);
+        QCOMPARE(QSize(picture.fullWidth, picture.fullHeight), QSize(8000, height));
+        if (status == Status::Ok) {
+            // Reduced while reading: within the box, still covering the picture's fit.
+            const Rect fit = FitRect(8000, height, box.width(), box.height(), false);
+            const QImage &image = picture.image;
+            QVERIFY(image.width() >= fit.width() && image.height() >= fit.height());
+            QVERIFY(image.width() <= box.width() && image.height() <= box.height());
+            QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), qRgb(0, 0, 0));
+        } else {
+            QVERIFY(picture.image.isNull());
+            QCOMPARE(picture.errorText, tooLargeText());
+        }
+    }
+
     void cancelledDecodeStops_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("box");
         QTest::addRow("many scans") << u"h1-scans.jpg"_s << QSize(72, 72);
-        QTest::addRow("big plain PNG read reduced") << u"h7-big.png"_s << QSize(72, 72);
+        QTest::addRow("large PNG read reduced") << u"large.png"_s << QSize(72, 72);
         QTest::addRow("plain JPEG") << u"plain.jpg"_s << QSize();
     }
 
@@ -130,7 +185,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QSize, box);
         const QString file = m_dir.filePath(name);
-        if (!QFile::exists(file))
+        if (name == u"large.png"_s)
+            QVERIFY(hostile::blackPng(file, 8000, 8000, 2, 8, false));
+        else if (!QFile::exists(file))
             QVERIFY(makePicture(file, 2000, 1500));
 
         // Asked again and again while the decode runs, and the first true ends it.
@@ -160,7 +217,7 @@ private slots:
             {Outcome::Built, QSize(100, 40)},   {Outcome::BitmapUnreadable, QSize()},
             {Outcome::Built, QSize(100, 40)},   {Outcome::Built, QSize(100, 40)},
             {Outcome::Built, QSize(100, 40)},   {Outcome::Built, QSize(100, 40)},
-            {Outcome::Built, QSize(12000, 12000)},
+            {Outcome::Built, QSize(100, 40)},
         };
         QCOMPARE(results.size(), expected.size());
         for (qsizetype i = 0; i < results.size(); ++i) {
