@@ -1,7 +1,9 @@
 // Writes the fuzzers' seed corpora into OUT/<target>/: small pictures drawn here in every
-// format Qt can write (GIF and TGA put together by hand, Qt only reads them), the hostile
-// set of the decoding tests, and a few settings files and naming inputs.
+// format Qt can write (GIF and TGA put together by hand, Qt only reads them), JPEGs with
+// EXIF blocks as the tests make them, the hostile set of the decoding tests, and a few
+// settings files and naming inputs.
 
+#include "exiffixture.h"
 #include "formats.h"
 #include "hostilefiles.h"
 
@@ -202,6 +204,44 @@ void pictureSeeds()
     put("picture", QStringLiteral("tga"), pictureSeed("tga", 2, tga(drawn(13, 6, QImage::Format_RGB32))));
 }
 
+QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &thumbnail, bool little)
+{
+    return QByteArray::fromStdString(exiffixture::withExif(jpeg.toStdString(), orientation,
+                                                           thumbnail.toStdString(), little));
+}
+
+// Camera-like heads: an APP1 EXIF block with every orientation (none, 1 to 8, and one out
+// of range) in both byte orders, with and without an embedded thumbnail; a thumbnail of
+// another aspect and one too small to stand in; the block after a JFIF segment.
+void exifSeeds()
+{
+    const QByteArray picture = encoded(drawn(160, 120, QImage::Format_RGB32), "jpeg", false, 40);
+    const QByteArray thumbnail = encoded(drawn(80, 60, QImage::Format_RGB32), "jpeg", false, 40);
+    const QByteArray square = encoded(drawn(60, 60, QImage::Format_RGB32), "jpeg", false, 40);
+    const QByteArray tiny = encoded(drawn(20, 15, QImage::Format_RGB32), "jpeg", false, 40);
+    if (picture.isEmpty() || thumbnail.isEmpty() || square.isEmpty() || tiny.isEmpty())
+        exit(1);
+    auto seed = [](const QString &name, int box, const QByteArray &jpeg) {
+        put("exif", name, QByteArray(1, char(box)) + jpeg);
+    };
+    for (int orientation = 0; orientation <= 9; ++orientation) {
+        const bool little = orientation % 2;
+        const int box = orientation % int(fuzzformats::Boxes.size());
+        seed(QStringLiteral("orientation-%1").arg(orientation), box,
+             withExif(picture, orientation, {}, little));
+        seed(QStringLiteral("thumbnail-%1").arg(orientation), orientation % 4,
+             withExif(picture, orientation, thumbnail, !little));
+    }
+    seed(QStringLiteral("thumbnail-aspect"), 1, withExif(picture, 6, square, false));
+    seed(QStringLiteral("thumbnail-small"), 3, withExif(picture, 1, tiny, true));
+    // Qt's output starts with the JFIF segment.
+    if (!picture.startsWith("\xFF\xD8\xFF\xE0"))
+        exit(1);
+    const qsizetype app0End = 4 + (uchar(picture[4]) << 8 | uchar(picture[5]));
+    const QByteArray exif = withExif(QByteArray("\xFF\xD8", 2), 8, thumbnail, false).mid(2);
+    seed(QStringLiteral("after-jfif"), 0, picture.left(app0End) + exif + picture.mid(app0End));
+}
+
 // The hostile set as the tests make it, each one for a thumbnail and for a view.
 void hostileSeeds()
 {
@@ -273,6 +313,7 @@ int main(int argc, char **argv)
     outRoot = QString::fromLocal8Bit(argv[1]);
     QDir(outRoot).removeRecursively();
     jpegSeeds();
+    exifSeeds();
     pictureSeeds();
     hostileSeeds();
     settingsSeeds();
