@@ -87,11 +87,12 @@ public:
     static constexpr qint64 MaxDecodeBytes = qint64(256) * 1024 * 1024;
 
     // A PNG is inflated whole however reduced it is read, so its time goes with the bytes
-    // of its rows (about 7 ns a byte, most of it in zlib) and the reduced read that lifts
-    // the memory bound would leave time unbounded. Rows within the decoding budget are
-    // read from any file; past it, the file must hold a byte for every PngRowBytesPerByte
-    // bytes of rows. Photographs and drawings stay far below that ratio; a 400 KB file of
-    // zeros that inflates to 432 MB (3 s) does not.
+    // of its rows (about 4 ns of processor time a byte, most of it in zlib), and the
+    // reduced read that lifts the memory bound would leave that time unbounded. Rows
+    // within the decoding budget (a second's work) are read from any file; past it, the
+    // file must hold a byte for every PngRowBytesPerByte bytes of rows. Photographs and
+    // drawings stay far below that ratio; a 400 KB file of zeros that inflates to 432 MB
+    // (1.6 s) does not.
     static constexpr qint64 PngFreeRowBytes = MaxDecodeBytes;
     static constexpr qint64 PngRowBytesPerByte = 200;
 
