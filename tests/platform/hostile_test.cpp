@@ -17,7 +17,14 @@ using Outcome = ThumbResult::Outcome;
 Q_DECLARE_METATYPE(DecodedPicture::Status)
 Q_DECLARE_METATYPE(ThumbResult::Outcome)
 
+// How a test PNG's file is padded against its rows' share (PngRowBytesPerByte).
+enum class Padding { None, JustEnough, ByteShort };
+Q_DECLARE_METATYPE(Padding)
+
 namespace {
+
+// Bytes of one row of an 8000 px wide 8-bit RGB PNG, its filter byte included.
+constexpr qint64 PngRowBytes = 1 + 8000 * 3;
 
 DecodedPicture readPicture(const QString &path, QSize box, std::function<bool()> cancelled = {})
 {
@@ -122,38 +129,42 @@ private slots:
     void pngRowsForTheirFileSize_data()
     {
         QTest::addColumn<int>("height");
-        QTest::addColumn<int>("spareBytes"); // file size past rows / PngRowBytesPerByte
+        QTest::addColumn<Padding>("padding");
         QTest::addColumn<QSize>("box");
         QTest::addColumn<Status>("status");
         // 8000 x H plain RGB: 24001 bytes a row with its filter byte.
-        const qint64 rowBytes = 24001;
-        const int over = int(PictureRegistry::PngFreeRowBytes / rowBytes) + 1;
-        QVERIFY((over - 1) * rowBytes <= PictureRegistry::PngFreeRowBytes);
-        QTest::newRow("free rows, no padding, thumbnail") << over - 1 << -1 << QSize(72, 72) << Status::Ok;
+        const int over = int(PictureRegistry::PngFreeRowBytes / PngRowBytes) + 1;
+        QVERIFY((over - 1) * PngRowBytes <= PictureRegistry::PngFreeRowBytes);
+        const QSize thumb(72, 72);
+        QTest::newRow("free rows, small file, thumbnail") << over - 1 << Padding::None << thumb << Status::Ok;
         QTest::newRow("one row more, file just large enough, thumbnail")
-                << over << 0 << QSize(72, 72) << Status::Ok;
+                << over << Padding::JustEnough << thumb << Status::Ok;
         QTest::newRow("one row more, file a byte short, thumbnail")
-                << over << -1 << QSize(72, 72) << Status::TooLarge;
+                << over << Padding::ByteShort << thumb << Status::TooLarge;
         QTest::newRow("one row more, file a byte short, view")
-                << over << -1 << QSize(1920, 1080) << Status::TooLarge;
+                << over << Padding::ByteShort << QSize(1920, 1080) << Status::TooLarge;
     }
 
     void pngRowsForTheirFileSize()
     {
         QFETCH(int, height);
-        QFETCH(int, spareBytes);
+        QFETCH(Padding, padding);
         QFETCH(QSize, box);
         QFETCH(Status, status);
-        const qint64 rows = qint64(height) * 24001;
+        const qint64 rows = height * PngRowBytes;
         const qint64 needed = (rows + PictureRegistry::PngRowBytesPerByte - 1)
                 / PictureRegistry::PngRowBytesPerByte;
-        // Without padding the file is far smaller than `needed`.
-        const qint64 fileSize = rows <= PictureRegistry::PngFreeRowBytes ? 0 : needed + spareBytes;
+        // Unpadded, the black picture's file is far smaller than `needed`.
+        const qint64 fileSize = padding == Padding::None ? 0
+                : padding == Padding::JustEnough          ? needed
+                                                          : needed - 1;
         const QString file = m_dir.filePath(u"rows-%1-%2.png"_s.arg(height).arg(fileSize));
         if (!QFile::exists(file))
             QVERIFY(hostile::blackPng(file, 8000, height, 2, 8, false, fileSize));
         if (fileSize > 0)
             QCOMPARE(QFileInfo(file).size(), fileSize);
+        else
+            QVERIFY(QFileInfo(file).size() < needed);
 
         const DecodedPicture picture = readPicture(file, box);
         QCOMPARE(picture.status, status);
