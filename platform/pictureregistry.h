@@ -90,9 +90,10 @@ public:
     // of its rows (about 4 ns of processor time a byte, most of it in zlib), and the
     // reduced read that lifts the memory bound would leave that time unbounded. Rows
     // within the decoding budget (a second's work) are read from any file; past it, the
-    // file must hold a byte for every PngRowBytesPerByte bytes of rows. Photographs and
-    // drawings stay far below that ratio; a 400 KB file of zeros that inflates to 432 MB
-    // (1.6 s) does not.
+    // file must hold a byte for every PngRowBytesPerByte bytes of rows. Photographs
+    // compress about 2:1 and detailed drawings some tens to one; past 200:1 at that size
+    // lies a nearly empty canvas, like the 400 KB file of zeros that inflates to 432 MB
+    // (1.6 s).
     static constexpr qint64 PngFreeRowBytes = MaxDecodeBytes;
     static constexpr qint64 PngRowBytesPerByte = 200;
 
