@@ -7,12 +7,13 @@ namespace {
 std::atomic<bool> g_upright {true};
 std::atomic<bool> g_embedded {true};
 std::atomic<bool> g_cache {true};
+std::atomic<bool> g_extra {true};
 
 } // namespace
 
 PictureOptions pictureOptions()
 {
-    return PictureOptions {g_upright.load(), g_embedded.load(), g_cache.load()};
+    return PictureOptions {g_upright.load(), g_embedded.load(), g_cache.load(), g_extra.load()};
 }
 
 void setPictureOptions(const PictureOptions &options)
@@ -20,4 +21,5 @@ void setPictureOptions(const PictureOptions &options)
     g_upright.store(options.upright);
     g_embedded.store(options.embeddedThumbnails);
     g_cache.store(options.sharedCache);
+    g_extra.store(options.extraFormats);
 }

@@ -8,6 +8,9 @@ struct PictureOptions
     bool upright = true; // turn pictures by their EXIF orientation
     bool embeddedThumbnails = true; // JPEG thumbnails from the file's own EXIF thumbnail
     bool sharedCache = true; // read and fill the desktop's shared thumbnail cache
+    // HEIC/HEIF, AVIF, WebP and TIFF in the folder's list and the search window
+    // (PictureRegistry::isExtraFormat); off, they list as before.
+    bool extraFormats = true;
 };
 
 PictureOptions pictureOptions();

@@ -1,6 +1,7 @@
 #include "pictureregistry.h"
 
 #include "geometry.h"
+#include "heifdecoder.h"
 #include "jpegdecoder.h"
 #include "jpeghead.h"
 #include "systemerror.h"
@@ -48,6 +49,17 @@ constexpr Family Families[] = {
     {"xbm", PictureKind::Generic, "xbm"},  {"icns", PictureKind::Generic, "icns"},
     {"wbmp", PictureKind::Generic, "wbmp"}, {"mng", PictureKind::Generic, "mng"},
 };
+
+// Through libheif, each where it has the decoder: HEVC for HEIC and HEIF, AV1 for AVIF.
+struct HeifFamily
+{
+    const char *extension;
+    bool av1;
+};
+constexpr HeifFamily HeifFamilies[] = {{"heic", false}, {"heif", false}, {"avif", true}};
+
+// The formats of phones and the web that the folder shows only when asked to.
+constexpr const char *ExtraExtensions[] = {"heic", "heif", "avif", "webp", "tif", "tiff"};
 
 // A JPEG file above this cannot decode within the budget anyway; it is not read in.
 constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxDecodeBytes;
@@ -460,6 +472,17 @@ PictureRegistry::PictureRegistry()
             continue;
         m_entries.insert(QString::fromLatin1(family.extension), Entry {family.kind, qtFormat});
     }
+    const bool hevc = heifDecodesHevc();
+    const bool av1 = heifDecodesAv1();
+    for (const HeifFamily &family : HeifFamilies) {
+        if (family.av1 ? av1 : hevc)
+            m_entries.insert(QString::fromLatin1(family.extension), Entry {PictureKind::Heif, {}});
+    }
+    for (const char *extension : ExtraExtensions) {
+        const auto entry = m_entries.find(QString::fromLatin1(extension));
+        if (entry != m_entries.end())
+            entry->extra = true;
+    }
 }
 
 PictureRegistry::Entry PictureRegistry::entryFor(const QString &fileName) const
@@ -485,6 +508,11 @@ QStringList PictureRegistry::extensions() const
     QStringList list = m_entries.keys();
     list.sort();
     return list;
+}
+
+bool PictureRegistry::isExtraFormat(const QString &fileName) const
+{
+    return entryFor(fileName).extra;
 }
 
 QString tooLargeText()
@@ -513,6 +541,18 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
         }
         return readJpeg(opened, request);
     }
+    if (entry.kind == PictureKind::Heif) {
+        // The coded data is far smaller than its pixels: a larger file cannot decode
+        // within the budget.
+        if (opened.size > MaxDecodeBytes) {
+            DecodedPicture refused;
+            refused.status = Status::TooLarge;
+            refused.errorText = tooLargeText();
+            return refused;
+        }
+        return decodeHeif(opened.handle.get(), opened.size, request.box,
+                          request.embeddedThumbnail, MaxDecodeBytes, request.cancelled);
+    }
 
     CancellableFile file(opened.handle, opened.size, request.cancelled);
     return readWithQt(&file, entry.qtFormat, request.box, request.upright);
@@ -534,6 +574,8 @@ QSize PictureRegistry::readSize(const QString &path, bool upright) const
         return turned(QSize(head.width, head.height),
                       upright && OrientationSwapsAxes(head.orientation));
     }
+    if (entry.kind == PictureKind::Heif)
+        return heifSize(opened.handle.get(), opened.size);
     CancellableFile file(opened.handle, opened.size, {});
     QImageReader reader(&file, entry.qtFormat);
     reader.setAutoDetectImageFormat(false);

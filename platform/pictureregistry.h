@@ -15,7 +15,7 @@
 // point that decodes a picture file into a QImage. Every function may be called from any
 // thread, several at once; nothing here touches QPixmap.
 
-enum class PictureKind { Bitmap, Jpeg, Generic, Unknown };
+enum class PictureKind { Bitmap, Jpeg, Generic, Heif, Unknown };
 
 struct PictureRequest
 {
@@ -26,10 +26,10 @@ struct PictureRequest
     // read from the file.
     std::function<bool()> cancelled = {};
     // Turn the picture by its EXIF orientation (JPEG tag, TIFF/WebP through Qt); sizes
-    // are then those of the upright picture.
+    // are then those of the upright picture. HEIF turns its pictures itself, always.
     bool upright = pictureOptions().upright;
-    // JPEG with a box: answer with the EXIF thumbnail when it has the picture's aspect
-    // and covers the box's fit, reading only the start of the file.
+    // JPEG and HEIF with a box: answer with the file's own thumbnail when it has the
+    // picture's aspect and covers the box's fit, reading only the bytes it takes.
     bool embeddedThumbnail = false;
 };
 
@@ -69,6 +69,9 @@ public:
     bool isRegistered(const QString &fileName) const;
     // Lower case, without dot, sorted.
     QStringList extensions() const;
+    // HEIC/HEIF, AVIF, WebP and TIFF: listed by the folder and the search window only
+    // while PictureOptions::extraFormats is on. Decoded all the same when asked for.
+    bool isExtraFormat(const QString &fileName) const;
 
     // Decodes with the decoder that the file's extension names, and that one only: a file
     // it cannot read is Unreadable, whatever its content would suit. A picture whose
@@ -76,6 +79,7 @@ public:
     // format allows (JPEG DCT scaling, PNG row-by-row scaling), else refused as TooLarge
     // from its header, before any pixel is allocated. A PNG is also refused so when its
     // rows would take far longer to inflate than its file size justifies (PngFreeRowBytes).
+    // HEIC/HEIF and AVIF go through libheif where it has the decoder (heifdecoder.h).
     DecodedPicture read(const PictureRequest &request) const;
     // The picture's size from its header only (upright when asked), without decoding;
     // an invalid size when the header cannot be read.
@@ -103,7 +107,8 @@ private:
     struct Entry
     {
         PictureKind kind = PictureKind::Unknown;
-        QByteArray qtFormat; // QImageReader format; empty for Jpeg
+        QByteArray qtFormat; // QImageReader format; empty for Jpeg and Heif
+        bool extra = false; // shown only with PictureOptions::extraFormats
     };
 
     Entry entryFor(const QString &fileName) const;
