@@ -32,12 +32,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-const char *const FileMask = "*.jpg;*.jpeg;*.bmp;*.gif;*.png";
-
-} // namespace
-
 QString FormOrvalis::caption()
 {
     return QStringLiteral("Orvalis   Version 1.32");
@@ -349,7 +343,7 @@ bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
 
 void FormOrvalis::FormCreate()
 {
-    m_folder.FileList.setMask(QString::fromLatin1(FileMask));
+    m_folder.FileList.setMask(FolderFileList::defaultMask());
     m_startDir = QDir::currentPath();
     m_controls->sizeCombo()->setCurrentIndex(1);
     m_folder.Sheet.geometry = CellGeometryFor(80, false);

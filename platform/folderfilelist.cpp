@@ -1,5 +1,8 @@
 #include "folderfilelist.h"
 
+#include "pictureoptions.h"
+#include "pictureregistry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -8,7 +11,15 @@
 
 QString FolderFileList::defaultMask()
 {
-    return QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png");
+    QString mask = QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png");
+    if (!pictureOptions().extraFormats)
+        return mask;
+    const PictureRegistry &registry = PictureRegistry::instance();
+    for (const QString &extension : registry.extensions()) {
+        if (registry.isExtraFormat(u'.' + extension))
+            mask += QStringLiteral(";*.") + extension;
+    }
+    return mask;
 }
 
 FolderFileList::FolderFileList()

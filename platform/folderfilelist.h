@@ -12,6 +12,8 @@
 class FolderFileList
 {
 public:
+    // The folder's pictures: JPEG, BMP, GIF and PNG, and while pictureOptions() has
+    // extraFormats on, every extra format the registry reads (HEIC/HEIF, AVIF, WebP, TIFF).
     static QString defaultMask();
 
     FolderFileList();

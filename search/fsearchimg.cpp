@@ -19,15 +19,17 @@ QString chooseFolderWithDialog(QWidget *parent, const QString &title, const QStr
 }
 
 // Files of `folder` itself whose extension the registry knows, case ignored, in the order
-// the file system lists them. Folders are never entered, whatever their name.
+// the file system lists them; the extra formats only while they are switched on. Folders
+// are never entered, whatever their name.
 QStringList pictureNames(const QString &folder)
 {
     const PictureRegistry &registry = PictureRegistry::instance();
+    const bool extra = pictureOptions().extraFormats;
     const QStringList names =
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     QStringList pictures;
     for (const QString &name : names)
-        if (registry.isRegistered(name))
+        if (registry.isRegistered(name) && (extra || !registry.isExtraFormat(name)))
             pictures.append(name);
     return pictures;
 }

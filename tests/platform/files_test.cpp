@@ -1,5 +1,6 @@
 #include "testfiles.h"
 #include "folderfilelist.h"
+#include "pictureoptions.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -97,7 +98,12 @@ private slots:
 
 void FilesTest::defaults()
 {
+    // The five of old with the extra formats off; with them on, each that this machine reads.
+    setPictureOptions(PictureOptions {true, true, true, false});
     QCOMPARE(FolderFileList::defaultMask(), QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png"));
+    setPictureOptions(PictureOptions {});
+    QCOMPARE(FolderFileList::defaultMask(),
+             QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.avif;*.heic;*.heif;*.tif;*.tiff;*.webp"));
     FolderFileList list;
     QCOMPARE(list.mask(), FolderFileList::defaultMask());
     QVERIFY(list.directory().isEmpty());
@@ -111,13 +117,19 @@ void FilesTest::mask_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("default mask, mixed case and near-misses")
-        << FolderFileList::defaultMask()
+    QTest::newRow("classic mask, mixed case and near-misses")
+        << u"*.jpg;*.jpeg;*.bmp;*.gif;*.png"_s
         << QStringList{u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s, u"f.pNg"_s,
                        u".hidden.jpg"_s, u"Été.jpg"_s, u"c.jpg.txt"_s, u"x.jpgx"_s,
                        u"y.jpe"_s, u"g.tif"_s, u"jpg"_s, u"png.txt"_s, u".jpgrc"_s}
         << QStringList{u".hidden.jpg"_s, u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s,
                        u"f.pNg"_s, u"Été.jpg"_s};
+    QTest::newRow("default mask with the extra formats")
+        << FolderFileList::defaultMask()
+        << QStringList{u"a.jpg"_s, u"g.tif"_s, u"h.HEIC"_s, u"i.webp"_s, u"j.avif"_s, u"k.heif"_s,
+                       u"l.TIFF"_s, u"m.heic.txt"_s, u"n.jxl"_s, u"o.tga"_s}
+        << QStringList{u"a.jpg"_s, u"g.tif"_s, u"h.HEIC"_s, u"i.webp"_s, u"j.avif"_s, u"k.heif"_s,
+                       u"l.TIFF"_s};
     QTest::newRow("single pattern")
         << u"*.png"_s
         << QStringList{u"a.png"_s, u"b.PNG"_s, u"c.jpg"_s}
