@@ -528,6 +528,14 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
         Qt::SingleShotConnection);
 }
 
+void FormOrvalis::pictureFormatsChanged()
+{
+    m_folder.FileList.setMask(FolderFileList::defaultMask());
+    refreshFileList();
+    if (m_folderCombo->count() > 0 && enterSheetFolder()) // a folder has been shown
+        ShellTreeView1DblClick();
+}
+
 void FormOrvalis::ParcourirnouveauDossier1Click()
 {
     // The chosen (possibly new) folder is opened, which is what the user expects of it.

@@ -59,6 +59,9 @@ public:
     // Opens what the command line names: a folder as openFolder does, or a picture's folder
     // with that picture pressed once the sheet is built. Other arguments are reported.
     void openStartArgument(const QStringList &arguments);
+    // The preferences changed which formats are listed: the listing takes the new mask and
+    // a shown folder is loaded again with it, as a double-click on it would.
+    void pictureFormatsChanged();
 
     const FolderSheet &folder() const { return m_folder; }
     SheetView *sheetView() const { return m_sheet; }

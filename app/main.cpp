@@ -28,6 +28,9 @@ int main(int argc, char *argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.orvalis.Orvalis")));
 
+    // Before the main window lists its first folder.
+    FormPreferences::loadPreferences();
+
     // The windows in their start order; all live until the end, only the main window's
     // closing ends the program.
     FormOrvalis formOrvalis;
@@ -44,6 +47,8 @@ int main(int argc, char *argv[])
         const QString name = formOrvalis.preview()->CurrentPicture();
         return name.isEmpty() ? QString() : formOrvalis.folder().pathOf(name);
     });
+    QObject::connect(&formPreferences, &FormPreferences::extraFormatsChanged, &formOrvalis,
+                     &FormOrvalis::pictureFormatsChanged);
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();

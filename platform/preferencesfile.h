@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pictureoptions.h"
+
+#include <QString>
+
+// The user's preferences, apart from the three-line settings file: a small INI file of
+// our own, one switch a line, written by the "Préferences" window.
+//   [Images]
+//   upright=true
+//   embeddedThumbnails=true
+//   sharedCache=true
+//   extraFormats=true
+
+// $XDG_CONFIG_HOME/orvalis/preferences.ini (default ~/.config/orvalis/preferences.ini).
+QString preferencesPath();
+
+// The switches the file holds. Never fails: a switch that is missing, unknown or not
+// "true"/"false" (or 1/0) keeps its default; a file that is missing, unreadable, not a
+// regular file or over 64 KiB gives the defaults all through.
+PictureOptions readPreferences(const QString &path);
+
+struct PreferencesWriteResult
+{
+    bool ok = false;
+    QString errorText; // the system's reason when !ok
+};
+
+// Creates the folder when needed and writes the file whole or not at all.
+PreferencesWriteResult writePreferences(const QString &path, const PictureOptions &options);
