@@ -12,10 +12,11 @@
 
 namespace fuzzformats {
 
-inline constexpr std::array<const char *, 28> Extensions = {
+inline constexpr std::array<const char *, 31> Extensions = {
     "bmp", "dib", "rle", "jpg", "jpeg", "jpe", "jfif", "png", "gif", "ico",
     "cur", "tga", "vst", "vda", "win", "icb", "tif", "tiff", "webp", "ppm",
-    "pgm", "pbm", "pnm", "xpm", "xbm", "icns", "wbmp", "mng",
+    "pgm", "pbm", "pnm", "xpm", "xbm", "icns", "wbmp", "mng", "heic", "heif",
+    "avif",
 };
 
 // The boxes the program reads pictures for: the sheet's three thumbnail sizes, the search
