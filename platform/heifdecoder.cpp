@@ -165,8 +165,10 @@ DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     const int depth = heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0 || depth != (alpha ? 32 : 24)
-        || stride < width * (depth / 8))
+    if (depth != (alpha ? 32 : 24))
+        return failure(source, {heif_error_Unsupported_feature, heif_suberror_Unspecified,
+                                "profondeur de couleur HEIF non prise en charge"});
+    if (!pixels || width <= 0 || height <= 0 || stride < width * (depth / 8))
         return failure(source, {heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
                                 "image HEIF décodée incomplète"});
 
@@ -189,7 +191,7 @@ DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
 }
 
 // The first of the primary picture's thumbnails that may stand for it in `box`, decoded;
-// a null image when none does.
+// NotFound when none does (or none decodes), Cancelled or CannotOpen when reading stopped.
 DecodedPicture embeddedThumbnail(const Source &source, heif_image_handle *primary, QSize box)
 {
     const int width = heif_image_handle_get_width(primary);
