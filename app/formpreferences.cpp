@@ -28,13 +28,13 @@ FormPreferences::FormPreferences(std::shared_ptr<UserDialogs> dialogs, QWidget *
     resize(696, 480);
 
     const PictureOptions options = pictureOptions();
-    m_uprightCheck = switchBox(QStringLiteral("Redresser les photos d'après leur orientation"),
+    m_uprightCheck = switchBox(tr("Redresser les photos d'après leur orientation"),
                                options.upright, this);
-    m_embeddedCheck = switchBox(QStringLiteral("Utiliser les vignettes enregistrées dans les photos"),
+    m_embeddedCheck = switchBox(tr("Utiliser les vignettes enregistrées dans les photos"),
                                 options.embeddedThumbnails, this);
-    m_sharedCacheCheck = switchBox(QStringLiteral("Partager les vignettes avec les autres applications"),
+    m_sharedCacheCheck = switchBox(tr("Partager les vignettes avec les autres applications"),
                                    options.sharedCache, this);
-    m_extraFormatsCheck = switchBox(QStringLiteral("Afficher aussi les images HEIC, AVIF, WebP et TIFF"),
+    m_extraFormatsCheck = switchBox(tr("Afficher aussi les images HEIC, AVIF, WebP et TIFF"),
                                     options.extraFormats, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -64,7 +64,7 @@ void FormPreferences::SwitchClick()
     // The switch holds for this session even when the file cannot keep it.
     const PreferencesWriteResult written = writePreferences(preferencesPath(), options);
     if (!written.ok)
-        m_dialogs->showMessage(this, QStringLiteral("Impossible d'enregistrer le fichier %1 : %2")
+        m_dialogs->showMessage(this, tr("Impossible d'enregistrer le fichier %1 : %2")
                                              .arg(preferencesPath(), written.errorText));
     if (options.extraFormats != before.extraFormats)
         emit extraFormatsChanged();

@@ -645,6 +645,26 @@ The folders used will not be remembered.</translation>
         <source>Préferences</source>
         <translation>Preferences</translation>
     </message>
+    <message>
+        <source>Redresser les photos d&apos;après leur orientation</source>
+        <translation>Turn photos upright by their orientation</translation>
+    </message>
+    <message>
+        <source>Utiliser les vignettes enregistrées dans les photos</source>
+        <translation>Use the thumbnails stored in the photos</translation>
+    </message>
+    <message>
+        <source>Partager les vignettes avec les autres applications</source>
+        <translation>Share thumbnails with other applications</translation>
+    </message>
+    <message>
+        <source>Afficher aussi les images HEIC, AVIF, WebP et TIFF</source>
+        <translation>Also show HEIC, AVIF, WebP and TIFF pictures</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1 : %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>FormRenAll</name>
@@ -1036,6 +1056,22 @@ The folders used will not be remembered.</translation>
     <message>
         <source>image trop grande</source>
         <translation>picture too large</translation>
+    </message>
+    <message>
+        <source>fichier HEIF illisible</source>
+        <translation>unreadable HEIF file</translation>
+    </message>
+    <message>
+        <source>profondeur de couleur HEIF non prise en charge</source>
+        <translation>unsupported HEIF colour depth</translation>
+    </message>
+    <message>
+        <source>image HEIF décodée incomplète</source>
+        <translation>incomplete decoded HEIF picture</translation>
+    </message>
+    <message>
+        <source>taille d&apos;image HEIF invalide</source>
+        <translation>invalid HEIF picture size</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include "jpeghead.h"
 #include "systemerror.h"
 
+#include <QCoreApplication>
+
 #include <libheif/heif.h>
 
 #include <algorithm>
@@ -112,7 +114,8 @@ heif_reader_grow_status sourceGrow(int64_t target, void *userdata)
 
 const heif_reader SourceReader = {1, sourcePosition, sourceRead, sourceSeek, sourceGrow};
 
-DecodedPicture failure(const Source &source, const heif_error &error)
+// Why a file was not read: cancelled, refused by the system, or `reason`.
+DecodedPicture failure(const Source &source, const QString &reason)
 {
     DecodedPicture failed;
     if (source.wasCancelled) {
@@ -122,11 +125,17 @@ DecodedPicture failure(const Source &source, const heif_error &error)
         failed.errorText = systemErrorText(source.error);
     } else {
         failed.status = Status::Unreadable;
-        failed.errorText = QString::fromUtf8(error.message ? error.message : "");
-        if (failed.errorText.isEmpty())
-            failed.errorText = QStringLiteral("fichier HEIF illisible");
+        failed.errorText = reason;
     }
     return failed;
+}
+
+// libheif's own words for a damaged file.
+QString reasonOf(const heif_error &error)
+{
+    return error.message && *error.message
+            ? QString::fromUtf8(error.message)
+            : QCoreApplication::translate("PictureRegistry", "fichier HEIF illisible");
 }
 
 // Opens the file's boxes (not its pixels) and its primary picture.
@@ -158,7 +167,7 @@ DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
                                                options.get());
     const Image image(decoded);
     if (error.code != heif_error_Ok || !image)
-        return failure(source, error);
+        return failure(source, reasonOf(error));
 
     int stride = 0;
     const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
@@ -166,11 +175,10 @@ DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     const int depth = heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved);
     if (depth != (alpha ? 32 : 24))
-        return failure(source, {heif_error_Unsupported_feature, heif_suberror_Unspecified,
-                                "profondeur de couleur HEIF non prise en charge"});
+        return failure(source, QCoreApplication::translate("PictureRegistry",
+                                                           "profondeur de couleur HEIF non prise en charge"));
     if (!pixels || width <= 0 || height <= 0 || stride < width * (depth / 8))
-        return failure(source, {heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
-                                "image HEIF décodée incomplète"});
+        return failure(source, QCoreApplication::translate("PictureRegistry", "image HEIF décodée incomplète"));
 
     const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle) != 0;
     const QImage::Format format = !alpha ? QImage::Format_RGB888
@@ -249,13 +257,12 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
     Handle primary;
     const heif_error opened = openPrimary(&source, &context, &primary);
     if (opened.code != heif_error_Ok || !primary)
-        return failure(source, opened);
+        return failure(source, reasonOf(opened));
 
     const int width = heif_image_handle_get_width(primary.get());
     const int height = heif_image_handle_get_height(primary.get());
     if (width <= 0 || height <= 0)
-        return failure(source, {heif_error_Invalid_input, heif_suberror_Unspecified,
-                                "taille d'image HEIF invalide"});
+        return failure(source, QCoreApplication::translate("PictureRegistry", "taille d'image HEIF invalide"));
 
     if (embeddedThumbnail && !box.isEmpty()) {
         DecodedPicture thumb = ::embeddedThumbnail(source, primary.get(), box);
