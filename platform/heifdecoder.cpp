@@ -286,8 +286,10 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
         return refused;
     }
     // A tiled picture's canvas comes from its grid, not from the size checked above: no
-    // side of it may exceed the declared ones.
-    heif_context_set_maximum_image_size_limit(context.get(), std::max(storedWidth, storedHeight) + 1);
+    // side of it may run far past the declared ones. libheif holds coded pictures to the
+    // same limit, and those are padded to whole coding blocks of up to 64 pixels.
+    heif_context_set_maximum_image_size_limit(context.get(),
+                                              std::max(storedWidth, storedHeight) + 2 * 64);
     // One thread for the tiles: the callers already decode one picture per core.
     heif_context_set_max_decoding_threads(context.get(), 1);
 

@@ -1,4 +1,5 @@
 #include "testfiles.h"
+#include "heiffixture.h"
 #include "pictureregistry.h"
 
 #include <QBuffer>
@@ -138,7 +139,7 @@ QByteArray gifBytes(const QImage &image)
     return out;
 }
 
-enum class Maker { Qt, Tga, Gif, ImageMagick };
+enum class Maker { Qt, Tga, Gif, ImageMagick, Heif };
 
 struct Fixture
 {
@@ -163,6 +164,8 @@ std::optional<Fixture> fixtureFor(const QString &extension)
         return Fixture {Maker::ImageMagick, {}};
     if (ext == "tif"_L1 || ext == "tiff"_L1)
         return Fixture {Maker::Qt, "tiff"};
+    if (ext == "heic"_L1 || ext == "heif"_L1 || ext == "avif"_L1)
+        return Fixture {Maker::Heif, ext.toLatin1()};
     if (ext == "pnm"_L1)
         return Fixture {Maker::Qt, "ppm"};
     if (ext == "pbm"_L1 || ext == "pgm"_L1 || ext == "xbm"_L1 || ext == "wbmp"_L1)
@@ -199,6 +202,12 @@ QString makeFixture(const Fixture &f, const QString &path)
         if (QProcess::execute(ImageMagick, {source, target}) != 0 || !QFile::exists(path))
             return u"skip: ImageMagick cannot write it"_s;
         return {};
+    }
+    case Maker::Heif: {
+        const bool av1 = f.format == "avif";
+        if (!heiffixture::canEncode(av1))
+            return u"skip: this libheif cannot encode it"_s;
+        return heiffixture::write(path, image, av1) ? QString() : u"libheif failed"_s;
     }
     }
     return u"unknown maker"_s;
