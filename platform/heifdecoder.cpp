@@ -1,5 +1,6 @@
 #include "heifdecoder.h"
 
+#include "geometry.h"
 #include "jpeghead.h"
 #include "systemerror.h"
 
@@ -154,8 +155,58 @@ heif_error openPrimary(Source *source, Context *context, Handle *primary)
     return error;
 }
 
-// The picture of `handle` with its transformations, as RGB32 or premultiplied ARGB32.
-DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
+// The largest whole factor by which a w x h picture may shrink and still cover its fit in
+// `box`; 1 when it may not.
+int reductionFactor(int width, int height, QSize box)
+{
+    if (box.isEmpty())
+        return 1;
+    const Rect fit = FitRect(width, height, box.width(), box.height(), false);
+    if (fit.width() <= 0 || fit.height() <= 0)
+        return 1;
+    return std::max(1, std::min(width / fit.width(), height / fit.height()));
+}
+
+// Interleaved RGB averaged over blocks of factor x factor pixels (partial at the right and
+// bottom edges) into RGB32: one pass over libheif's output instead of a whole-size copy.
+QImage averagedRgb(const uint8_t *pixels, int width, int height, int stride, int factor)
+{
+    const int outWidth = (width + factor - 1) / factor;
+    const int outHeight = (height + factor - 1) / factor;
+    QImage out(outWidth, outHeight, QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    std::vector<quint64> sums(std::size_t(outWidth) * 3);
+    for (int oy = 0; oy < outHeight; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = oy * factor;
+        const int bottom = std::min(height, top + factor);
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t *p = pixels + qsizetype(y) * stride;
+            quint64 *sum = sums.data();
+            for (int x = 0; x < width; sum += 3) {
+                const int end = std::min(width, x + factor);
+                for (; x < end; ++x, p += 3) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            }
+        }
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(oy));
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const quint64 count =
+                    quint64(bottom - top) * quint64(std::min(width, (ox + 1) * factor) - ox * factor);
+            const quint64 *sum = sums.data() + 3 * ox;
+            line[ox] = qRgb(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count));
+        }
+    }
+    return out;
+}
+
+// The picture of `handle` with its transformations, as RGB32 or premultiplied ARGB32;
+// reduced for `box` by a whole factor where it still covers the box's fit.
+DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle, QSize box)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
@@ -180,13 +231,20 @@ DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle)
     if (!pixels || width <= 0 || height <= 0 || stride < width * (depth / 8))
         return failure(source, QCoreApplication::translate("PictureRegistry", "image HEIF décodée incomplète"));
 
+    DecodedPicture result;
+    const int factor = alpha ? 1 : reductionFactor(width, height, box);
+    if (factor > 1) {
+        result.image = averagedRgb(pixels, width, height, stride, factor);
+        result.status = result.image.isNull() ? Status::TooLarge : Status::Ok;
+        result.errorText = result.image.isNull() ? tooLargeText() : QString();
+        return result;
+    }
     const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle) != 0;
     const QImage::Format format = !alpha ? QImage::Format_RGB888
             : premultiplied              ? QImage::Format_RGBA8888_Premultiplied
                                          : QImage::Format_RGBA8888;
     // Wraps libheif's buffer; the conversion makes our own copy before it is released.
     const QImage wrapped(pixels, width, height, stride, format);
-    DecodedPicture result;
     result.image = wrapped.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
                                                  : QImage::Format_RGB32);
     if (result.image.isNull()) {
@@ -219,7 +277,7 @@ DecodedPicture embeddedThumbnail(const Source &source, heif_image_handle *primar
         if (tw <= 0 || th <= 0 || heifDecodeCost(tw, th) > MaxThumbnailDecodeBytes
             || !EmbeddedThumbnailFits(width, height, tw, th, box.width(), box.height()))
             continue;
-        DecodedPicture decoded = decodeHandle(source, thumbnail.get());
+        DecodedPicture decoded = decodeHandle(source, thumbnail.get(), QSize());
         if (decoded.status == Status::Ok
             && EmbeddedThumbnailFits(width, height, decoded.image.width(), decoded.image.height(),
                                      box.width(), box.height()))
@@ -293,7 +351,7 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
     // One thread for the tiles: the callers already decode one picture per core.
     heif_context_set_max_decoding_threads(context.get(), 1);
 
-    DecodedPicture decoded = decodeHandle(source, primary.get());
+    DecodedPicture decoded = decodeHandle(source, primary.get(), box);
     if (decoded.status == Status::Ok) {
         decoded.fullWidth = width;
         decoded.fullHeight = height;

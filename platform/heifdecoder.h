@@ -29,8 +29,9 @@ qint64 heifDecodeCost(int width, int height);
 // (heifDecodeCost) before anything is decoded: TooLarge then. Unreadable for a damaged
 // file or one this libheif has no decoder for (errorText says why), CannotOpen when the
 // system refuses a read, Cancelled when `cancelled` answered true; it is asked before
-// every read from the file, so between the tiles of a large picture. A box never reduces
-// the decode: HEIF has no cheap reduced decode, the caller scales.
+// every read from the file, so between the tiles of a large picture. libheif has no
+// reduced decode; with a box, its output is averaged down by a whole factor while it still
+// covers the box's fit, which spares a whole-size copy (not for pictures with alpha).
 DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail,
                           qint64 maxBytes, const std::function<bool()> &cancelled = {});
 
