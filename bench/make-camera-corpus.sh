@@ -2,16 +2,21 @@
 # make-camera-corpus.sh [SRC] [OUT] -- camera-like copies of the 4000x3000 JPEGs of the
 # photo corpus (SRC, default /tmp/perf/corpus, made by make-corpus.sh): each gets an EXIF
 # orientation tag (6, a phone held upright) and a 160x120 embedded thumbnail of itself,
-# written by exiftool (libimage-exiftool-perl) as a camera would.
+# written by exiftool (libimage-exiftool-perl) as a camera would. Then HEIC copies of the
+# same pictures, as a phone stores them, made by heif-enc (libheif-examples, x265, quality
+# 80): OUT-heic without and OUT-heic-thumb with a 320x240 embedded thumbnail.
 set -euo pipefail
 export LC_ALL=C
 SRC=${1:-/tmp/perf/corpus}
 OUT=${2:-/tmp/perf/camera}
-command -v exiftool >/dev/null || {
+need() { # command package
+  command -v "$1" >/dev/null && return
   export DEBIAN_FRONTEND=noninteractive
   SUDO=; ((EUID == 0)) || SUDO=sudo
-  $SUDO apt-get install -y --no-install-recommends libimage-exiftool-perl >/dev/null
+  $SUDO apt-get install -y --no-install-recommends "$2" >/dev/null
 }
+need exiftool libimage-exiftool-perl
+need heif-enc libheif-examples
 mkdir -p "$OUT"
 TMP=$(mktemp -d /tmp/camera-thumbs.XXXXXX)
 trap 'rm -rf "$TMP"' EXIT
@@ -27,3 +32,14 @@ for f in "$SRC"/*.jpg; do
   n=$((n + 1))
 done
 echo "camera corpus: $n files in $OUT"
+
+mkdir -p "$OUT-heic" "$OUT-heic-thumb"
+for f in "$OUT"/*.jpg; do
+  name=$(basename "$f" .jpg).heic
+  # From the plain source: HEIF turns pictures with its own boxes, not with an EXIF tag.
+  [[ -f $OUT-heic/$name ]] || { heif-enc -q 80 -o "$TMP/$name" "$SRC/$(basename "$f")" >/dev/null \
+    && mv "$TMP/$name" "$OUT-heic/$name"; }
+  [[ -f $OUT-heic-thumb/$name ]] || { heif-enc -q 80 -t 320 -o "$TMP/$name" "$SRC/$(basename "$f")" >/dev/null \
+    && mv "$TMP/$name" "$OUT-heic-thumb/$name"; }
+done
+echo "HEIC copies: $(ls "$OUT-heic" | wc -l) in $OUT-heic, $(ls "$OUT-heic-thumb" | wc -l) in $OUT-heic-thumb"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # run-camera.sh [BUILD_DIR] -- thumbnails of camera-like JPEGs (bench/README.md): the
 # full DCT path, the embedded EXIF thumbnail, a cold load writing the shared cache and a
-# warm load from it, side by side, one worker, 72 px. REPEAT=N runs each (default 3).
+# warm load from it, then HEIC copies decoded whole and from their embedded thumbnail,
+# side by side, one worker, 72 px. REPEAT=N runs each (default 3).
 set -euo pipefail
 export LC_ALL=C
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,19 +16,22 @@ if [[ ! -f $BUILD/CMakeCache.txt ]]; then
 fi
 cmake --build "$BUILD" --target thumbbench >/dev/null
 BENCH=$BUILD/bench/thumbbench
-[[ -n $(ls "$CAMERA" 2>/dev/null) ]] || bash "$REPO/bench/make-camera-corpus.sh" /tmp/perf/corpus "$CAMERA"
-cat "$CAMERA"/* >/dev/null
+[[ -n $(ls "$CAMERA" 2>/dev/null) && -n $(ls "$CAMERA-heic-thumb" 2>/dev/null) ]] \
+  || bash "$REPO/bench/make-camera-corpus.sh" /tmp/perf/corpus "$CAMERA"
+cat "$CAMERA"/* "$CAMERA"-heic/* "$CAMERA"-heic-thumb/* >/dev/null
 read -r load _ </proc/loadavg
 awk "BEGIN { exit !($load > 0.5) }" && echo "warning: load average $load, other work will skew the figures" >&2
 
 WARM=$(mktemp -d /tmp/camera-cache.XXXXXX)
 trap 'rm -rf "$WARM"' EXIT
-run() { "$BENCH" --repeat "$REPEAT" --workers 1 --side 72 "$@" "$CAMERA" | tail -n 1; }
+run() { "$BENCH" --repeat "$REPEAT" --workers 1 --side 72 "$@" | tail -n 1; }
 echo "$(ls "$CAMERA" | wc -l) files of $CAMERA, median of $REPEAT runs (cpu_ms/pic includes the ~60 ms start of each run)"
 printf '%-34s %s\n' "" "workers  side pictures failed    pics/s    ms/pic cpu_ms/pic  first_ms  peak_MB"
-printf '%-34s %s\n' "full DCT, as stored" "$(run --options none)"
-printf '%-34s %s\n' "full DCT, upright" "$(run --options upright)"
-printf '%-34s %s\n' "embedded EXIF thumbnail" "$(run --options upright,embedded)"
-printf '%-34s %s\n' "cold, writing the shared cache" "$(run --options upright,cache --fresh-cache)"
+printf '%-34s %s\n' "full DCT, as stored" "$(run --options none "$CAMERA")"
+printf '%-34s %s\n' "full DCT, upright" "$(run --options upright "$CAMERA")"
+printf '%-34s %s\n' "embedded EXIF thumbnail" "$(run --options upright,embedded "$CAMERA")"
+printf '%-34s %s\n' "cold, writing the shared cache" "$(run --options upright,cache --fresh-cache "$CAMERA")"
 "$BENCH" --repeat 1 --workers 1 --side 72 --options upright,cache --cache "$WARM" "$CAMERA" >/dev/null
-printf '%-34s %s\n' "warm, from the shared cache" "$(run --options upright,cache --cache "$WARM")"
+printf '%-34s %s\n' "warm, from the shared cache" "$(run --options upright,cache --cache "$WARM" "$CAMERA")"
+printf '%-34s %s\n' "HEIC, decoded whole" "$(run --options upright,embedded "$CAMERA-heic")"
+printf '%-34s %s\n' "HEIC, embedded thumbnail" "$(run --options upright,embedded "$CAMERA-heic-thumb")"
