@@ -62,7 +62,7 @@ void FormPreferences::SwitchClick()
     options.extraFormats = m_extraFormatsCheck->isChecked();
     setPictureOptions(options);
     // The switch holds for this session even when the file cannot keep it.
-    const PreferencesWriteResult written = writePreferences(preferencesPath(), options);
+    const SettingsWriteResult written = writePreferences(preferencesPath(), options);
     if (!written.ok)
         m_dialogs->showMessage(this, tr("Impossible d'enregistrer le fichier %1 : %2")
                                              .arg(preferencesPath(), written.errorText));

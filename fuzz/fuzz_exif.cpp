@@ -5,6 +5,7 @@
 // does ends on the same answer, and that the read agrees with the parser and with libjpeg.
 
 #include "formats.h"
+#include "fuzzsupport.h"
 #include "jpegdecoder.h"
 #include "jpeghead.h"
 #include "pictureregistry.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
-{
-    fprintf(stderr, "broken promise: %s\n", what);
-    abort();
-}
+using fuzzsupport::broken;
 
 QTemporaryDir *folder = nullptr;
 
@@ -188,12 +185,7 @@ void checkRead(const uint8_t *data, size_t size, const JpegHead &head, QSize box
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
-    // In memory where the system has it: every input is written.
-    const QString shm = QStringLiteral("/dev/shm");
-    folder = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvalis-fuzz-XXXXXX"))
-                                         : new QTemporaryDir();
-    if (!folder->isValid())
-        broken("no temporary folder");
+    folder = fuzzsupport::scratchFolder();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // promises about its output.
 
 #include "formats.h"
+#include "fuzzsupport.h"
 #include "jpegdecoder.h"
 
 #include <QByteArray>
@@ -15,11 +16,7 @@
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
-{
-    fprintf(stderr, "broken promise: %s\n", what);
-    abort();
-}
+using fuzzsupport::broken;
 
 void check(const DecodedPicture &picture, QSize box, int headerWidth, int headerHeight)
 {

@@ -2,6 +2,7 @@
 // prefixes sort like positions and come off again, rename-all numbers never collide, a
 // proposed base name holds letters only, and no name holding "/" or NUL is plain.
 
+#include "fuzzsupport.h"
 #include "naming.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,11 +16,7 @@
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
-{
-    fprintf(stderr, "broken promise: %s\n", what);
-    abort();
-}
+using fuzzsupport::broken;
 
 std::u16string takeName(FuzzedDataProvider &input)
 {

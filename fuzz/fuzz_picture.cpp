@@ -3,6 +3,7 @@
 // read for the box the second byte picks.
 
 #include "formats.h"
+#include "fuzzsupport.h"
 #include "pictureregistry.h"
 
 #include <QFile>
@@ -16,11 +17,7 @@
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
-{
-    fprintf(stderr, "broken promise: %s\n", what);
-    abort();
-}
+using fuzzsupport::broken;
 
 QTemporaryDir *folder = nullptr;
 
@@ -31,12 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Qt's image plugins need an application object; offscreen needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    // In memory where the system has it: every input is written, and the settings writer syncs.
-    const QString shm = QStringLiteral("/dev/shm");
-    folder = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvalis-fuzz-XXXXXX"))
-                                         : new QTemporaryDir();
-    if (!folder->isValid())
-        broken("no temporary folder");
+    folder = fuzzsupport::scratchFolder();
     return 0;
 }
 

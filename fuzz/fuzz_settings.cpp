@@ -1,6 +1,7 @@
 // The settings file reader on any content, and its round trip: what it reads as Ok is
 // written back and read again to the same folders.
 
+#include "fuzzsupport.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,7 @@
 
 namespace {
 
-[[noreturn]] void broken(const char *what)
-{
-    fprintf(stderr, "broken promise: %s\n", what);
-    abort();
-}
+using fuzzsupport::broken;
 
 QTemporaryDir *folder = nullptr;
 
@@ -26,12 +23,7 @@ QTemporaryDir *folder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // In memory where the system has it: every input is written, and the settings writer syncs.
-    const QString shm = QStringLiteral("/dev/shm");
-    folder = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvalis-fuzz-XXXXXX"))
-                                         : new QTemporaryDir();
-    if (!folder->isValid())
-        broken("no temporary folder");
+    folder = fuzzsupport::scratchFolder();
     return 0;
 }
 

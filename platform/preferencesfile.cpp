@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -61,28 +60,12 @@ PictureOptions readPreferences(const QString &path)
     return options;
 }
 
-PreferencesWriteResult writePreferences(const QString &path, const PictureOptions &options)
+SettingsWriteResult writePreferences(const QString &path, const PictureOptions &options)
 {
     QByteArray text = "[Images]\n";
     for (const Switch &s : Switches)
         text += QByteArray(s.key) + '=' + (options.*s.member ? "true" : "false") + '\n';
 
-    PreferencesWriteResult result;
     QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows at the open
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = file.errorString();
-        return result;
-    }
-    if (file.write(text) != text.size()) {
-        result.errorText = file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.errorText = file.errorString();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    return writeWholeFile(path, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictureoptions.h"
+#include "settingsfile.h"
 
 #include <QString>
 
@@ -20,11 +21,5 @@ QString preferencesPath();
 // regular file or over 64 KiB gives the defaults all through.
 PictureOptions readPreferences(const QString &path);
 
-struct PreferencesWriteResult
-{
-    bool ok = false;
-    QString errorText; // the system's reason when !ok
-};
-
 // Creates the folder when needed and writes the file whole or not at all.
-PreferencesWriteResult writePreferences(const QString &path, const PictureOptions &options);
+SettingsWriteResult writePreferences(const QString &path, const PictureOptions &options);

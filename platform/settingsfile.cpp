@@ -138,6 +138,11 @@ SettingsWriteResult writeSettingsFile(const QString &path, const QString &curren
     data += moveFolder.toUtf8();
     data += "\r\n";
 
+    return writeWholeFile(path, data);
+}
+
+SettingsWriteResult writeWholeFile(const QString &path, const QByteArray &data)
+{
     SettingsWriteResult result;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -35,3 +35,6 @@ struct SettingsWriteResult
 // Creates or replaces the file whole or not at all; lines end with CR LF.
 SettingsWriteResult writeSettingsFile(const QString &path, const QString &currentFolder,
                                       const QString &moveFolder);
+
+// Replaces `path` with `data` whole, or leaves the old file as it was.
+SettingsWriteResult writeWholeFile(const QString &path, const QByteArray &data);

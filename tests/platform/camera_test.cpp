@@ -1,3 +1,4 @@
+#include "cornerpicture.h"
 #include "exiffixture.h"
 #include "pictureoptions.h"
 #include "pictureregistry.h"
@@ -20,8 +21,6 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
-
 QByteArray jpegBytes(const QImage &image)
 {
     QByteArray bytes;
@@ -31,50 +30,10 @@ QByteArray jpegBytes(const QImage &image)
     return bytes;
 }
 
-// 48 x 24 as stored: white, a red block at the top-left corner, a green one at the top-right.
-QImage cornerPicture()
-{
-    QImage image(48, 24, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            image.setPixel(x, y, qRgb(255, 0, 0));
-            image.setPixel(47 - x, y, qRgb(0, 255, 0));
-        }
-    }
-    return image;
-}
-
 QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &thumbnail = {})
 {
     return QByteArray::fromStdString(exiffixture::withExif(
             jpeg.toStdString(), orientation, thumbnail.toStdString()));
-}
-
-// The colour near `corner` of `rect` in `image`, `inset` pixels in from both edges.
-QColor near(const QImage &image, QRect rect, Corner corner, int inset)
-{
-    const int x = corner == TopLeft || corner == BottomLeft ? rect.left() + inset
-                                                            : rect.right() - inset;
-    const int y = corner == TopLeft || corner == TopRight ? rect.top() + inset
-                                                          : rect.bottom() - inset;
-    return image.pixelColor(x, y);
-}
-
-bool isRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
-bool isGreen(QColor c) { return c.green() > 180 && c.red() < 90 && c.blue() < 90; }
-bool isBlue(QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
-
-// Builds one picture's thumbnail through the real builder.
-ThumbResult buildThumbnail(const QString &path, int side)
-{
-    ThumbnailBuilder builder(1);
-    QSignalSpy results(&builder, &ThumbnailBuilder::resultReady);
-    QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
-    builder.start({path}, side);
-    if (!finished.wait(10000) || results.size() != 1)
-        return {};
-    return results.at(0).at(0).value<ThumbResult>();
 }
 
 // The tEXt chunks of a PNG file, read straight from its bytes as another program would.
@@ -159,7 +118,7 @@ void CameraTest::orientations()
     QFETCH(int, red);
     QFETCH(int, green);
     const QString path = m_dir.filePath(u"turned%1.jpg"_s.arg(orientation));
-    QVERIFY(writeBytes(path, withExif(jpegBytes(cornerPicture()), orientation)));
+    QVERIFY(writeBytes(path, withExif(jpegBytes(cornerPicture(48, 8)), orientation)));
     const bool swapped = orientation >= 5;
     const QSize upright = swapped ? QSize(24, 48) : QSize(48, 24);
 
@@ -356,7 +315,7 @@ void CameraTest::sharedCacheLeavesItselfAlone()
     const QString normal = cacheHome + u"/thumbnails/normal"_s;
     QVERIFY(QDir().mkpath(normal));
     const QString inside = normal + u"/0123456789abcdef0123456789abcdef.png"_s;
-    QVERIFY(cornerPicture().save(inside, "PNG"));
+    QVERIFY(cornerPicture(48, 8).save(inside, "PNG"));
     const QString broken = m_dir.filePath(u"broken.jpg"_s);
     QVERIFY(writeBytes(broken, QByteArray("\xFF\xD8 not really a picture")));
 

@@ -1,3 +1,4 @@
+#include "cornerpicture.h"
 #include "heiffixture.h"
 #include "pictureoptions.h"
 #include "pictureregistry.h"
@@ -13,49 +14,11 @@ using Status = DecodedPicture::Status;
 
 namespace {
 
-enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
-
-// 96 x 48 as stored: white, a red block at the top-left corner, a green one at the top-right.
-QImage cornerPicture()
-{
-    QImage image(96, 48, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            image.setPixel(x, y, qRgb(255, 0, 0));
-            image.setPixel(95 - x, y, qRgb(0, 255, 0));
-        }
-    }
-    return image;
-}
-
 QImage filled(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-QColor near(const QImage &image, Corner corner, int inset)
-{
-    const int x = corner == TopLeft || corner == BottomLeft ? inset : image.width() - 1 - inset;
-    const int y = corner == TopLeft || corner == TopRight ? inset : image.height() - 1 - inset;
-    return image.pixelColor(x, y);
-}
-
-bool isRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
-bool isGreen(QColor c) { return c.green() > 180 && c.red() < 90 && c.blue() < 90; }
-bool isBlue(QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
-
-ThumbResult buildThumbnail(const QString &path, int side)
-{
-    ThumbnailBuilder builder(1);
-    QSignalSpy results(&builder, &ThumbnailBuilder::resultReady);
-    QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
-    builder.start({path}, side);
-    if (!finished.wait(20000) || results.size() != 1)
-        return {};
-    return results.at(0).at(0).value<ThumbResult>();
 }
 
 class OptionsGuard
@@ -209,7 +172,7 @@ void FormatsTest::heifTransformsArePartOfThePicture()
     QFETCH(int, red);
     QFETCH(int, green);
     const QString path = m_dir.filePath(u"turned%1.heic"_s.arg(orientation));
-    WRITE_PICTURE(path, cornerPicture(), QImage(), orientation);
+    WRITE_PICTURE(path, cornerPicture(96, 16), QImage(), orientation);
     const QSize shown = orientation >= 5 ? QSize(48, 96) : QSize(96, 48);
 
     for (const bool upright : {true, false}) {
@@ -218,8 +181,8 @@ void FormatsTest::heifTransformsArePartOfThePicture()
         QCOMPARE(picture.status, Status::Ok);
         QCOMPARE(QSize(picture.fullWidth, picture.fullHeight), shown);
         QCOMPARE(picture.image.size(), shown);
-        QVERIFY(isRed(near(picture.image, Corner(red), 4)));
-        QVERIFY(isGreen(near(picture.image, Corner(green), 4)));
+        QVERIFY(isRed(near(picture.image, picture.image.rect(), Corner(red), 4)));
+        QVERIFY(isGreen(near(picture.image, picture.image.rect(), Corner(green), 4)));
         QCOMPARE(PictureRegistry::instance().readSize(path, upright), shown);
         const ThumbResult thumb = buildThumbnail(path, 96);
         QCOMPARE(QSize(thumb.pictureWidth, thumb.pictureHeight), shown);
