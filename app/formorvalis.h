@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commands/filecommands.h"
-#include "desktoplauncher.h"
-#include "folderloader.h"
-#include "foldersheet.h"
+#include "app/commands/filecommands.h"
+#include "app/sheet/folderloader.h"
+#include "app/sheet/foldersheet.h"
+#include "platform/desktop/desktoplauncher.h"
 
 #include <QMainWindow>
 

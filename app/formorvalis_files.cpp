@@ -1,16 +1,16 @@
 // The main window's file commands: rename all, prefix removal, rename one, trash and move.
 // The work is done by app/commands; these handlers ask, show and bring the sheet in line.
 
-#include "formorvalis.h"
+#include "app/formorvalis.h"
 
-#include "commands/batchjournal.h"
-#include "commands/formrenall.h"
-#include "commands/formrenone.h"
-#include "controlpanel.h"
-#include "foldertree.h"
-#include "naming.h"
-#include "sheetview.h"
-#include "userdialogs.h"
+#include "app/commands/batchjournal.h"
+#include "app/commands/formrenall.h"
+#include "app/commands/formrenone.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/panels/controlpanel.h"
+#include "app/panels/foldertree.h"
+#include "app/sheet/sheetview.h"
+#include "core/naming.h"
 
 #include <QCheckBox>
 #include <QDir>

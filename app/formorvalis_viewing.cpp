@@ -1,12 +1,12 @@
 // The main window's slideshow, timestamp, desktop shortcut and other-window handlers.
 
-#include "formorvalis.h"
+#include "app/formorvalis.h"
 
-#include "controlpanel.h"
-#include "sidepages.h"
-#include "slide.h"
-#include "slideshow.h"
-#include "userdialogs.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/panels/controlpanel.h"
+#include "app/panels/sidepages.h"
+#include "app/viewing/slideshow.h"
+#include "core/slide.h"
 
 #include <QCheckBox>
 #include <QDialog>

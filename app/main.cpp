@@ -1,12 +1,12 @@
-#include "commands/formrenall.h"
-#include "commands/formrenone.h"
-#include "formaide.h"
-#include "formorvalis.h"
-#include "formpreferences.h"
-#include "previewpane.h"
-#include "formwallpaper.h"
-#include "fsearchimg.h"
-#include "translations.h"
+#include "app/commands/formrenall.h"
+#include "app/commands/formrenone.h"
+#include "app/dialogs/formaide.h"
+#include "app/dialogs/formpreferences.h"
+#include "app/formorvalis.h"
+#include "app/translations.h"
+#include "app/viewing/previewpane.h"
+#include "search/fsearchimg.h"
+#include "wallpaper/formwallpaper.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "startargument.h"
+#include "app/startargument.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 //
 // The journal of each commit goes to a temporary $XDG_STATE_HOME of its own.
 
-#include "formorvalis.h"
-#include "sheetview.h"
-#include "userdialogs.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/formorvalis.h"
+#include "app/sheet/sheetview.h"
 
 #include <QAction>
 #include <QApplication>

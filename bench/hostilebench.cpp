@@ -5,9 +5,9 @@
 // measurement runs in its own child process (this program re-run with --child), so that
 // every peak memory figure is its own.
 
-#include "hostilefiles.h"
-#include "pictureregistry.h"
-#include "thumbnailbuilder.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "tests/hostilefiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

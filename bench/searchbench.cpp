@@ -2,7 +2,7 @@
 // the builder's workers, placing each thumbnail on the shown page, the final sort) and
 // reports pictures per second. Runs on the offscreen platform unless told otherwise.
 
-#include "fsearchimg.h"
+#include "search/fsearchimg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

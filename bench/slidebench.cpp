@@ -2,10 +2,10 @@
 // after each tick its picture is on the sheet, and how many ticks found the picture still
 // decoding. Usage: slidebench FOLDER [SLIDES]
 
-#include "formorvalis.h"
-#include "sheetview.h"
-#include "slideshow.h"
-#include "userdialogs.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/formorvalis.h"
+#include "app/sheet/sheetview.h"
+#include "app/viewing/slideshow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // memory for several worker counts and thumbnail sides. Each run is a child process (this
 // program re-run with --child) so that peak memory figures do not mix.
 
-#include "pictureoptions.h"
-#include "pictureregistry.h"
-#include "thumbnailbuilder.h"
+#include "platform/pictures/pictureoptions.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

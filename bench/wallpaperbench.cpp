@@ -5,10 +5,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen wallpaperbench [RUNS]
 
-#include "bitmapfile.h"
-#include "calendartext.h"
-#include "composition.h"
-#include "wallpapercomposer.h"
+#include "core/composition.h"
+#include "platform/desktop/calendartext.h"
+#include "platform/pictures/bitmapfile.h"
+#include "wallpaper/wallpapercomposer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 //
 //   windowlatencybench [REPEAT]     (offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "formorvalis.h"
-#include "hostilefiles.h"
-#include "sheetview.h"
-#include "userdialogs.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/formorvalis.h"
+#include "app/sheet/sheetview.h"
+#include "tests/hostilefiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar.h"
-#include "geometry.h"
+#include "core/calendar.h"
+#include "core/geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "jpeghead.h"
+#include "core/jpeghead.h"
 
-#include "geometry.h"
+#include "core/geometry.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "naming.h"
+#include "core/naming.h"
 
 std::u16string ExtractFileExt(const std::u16string &name)
 {

@@ -1,6 +1,6 @@
-#include "renamejournal.h"
+#include "core/renamejournal.h"
 
-#include "naming.h"
+#include "core/naming.h"
 
 #include <algorithm>
 

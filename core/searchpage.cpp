@@ -1,4 +1,4 @@
-#include "searchpage.h"
+#include "core/searchpage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry.h"
-#include "thumbnail.h"
+#include "core/geometry.h"
+#include "core/thumbnail.h"
 
 #include <cstdint>
 #include <string>

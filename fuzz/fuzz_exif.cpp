@@ -4,11 +4,11 @@
 // the parser promises on its own, that reading the file in growing pieces as the registry
 // does ends on the same answer, and that the read agrees with the parser and with libjpeg.
 
-#include "formats.h"
-#include "fuzzsupport.h"
-#include "jpegdecoder.h"
-#include "jpeghead.h"
-#include "pictureregistry.h"
+#include "core/jpeghead.h"
+#include "fuzz/formats.h"
+#include "fuzz/fuzzsupport.h"
+#include "platform/pictures/jpegdecoder.h"
+#include "platform/pictures/pictureregistry.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

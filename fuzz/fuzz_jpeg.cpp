@@ -4,9 +4,9 @@
 // box per input, so that the time-out measures one decode. Checks what the decoder
 // promises about its output.
 
-#include "formats.h"
-#include "fuzzsupport.h"
-#include "jpegdecoder.h"
+#include "fuzz/formats.h"
+#include "fuzz/fuzzsupport.h"
+#include "platform/pictures/jpegdecoder.h"
 
 #include <QByteArray>
 

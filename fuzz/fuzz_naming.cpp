@@ -2,8 +2,8 @@
 // prefixes sort like positions and come off again, rename-all numbers never collide, a
 // proposed base name holds letters only, and no name holding "/" or NUL is plain.
 
-#include "fuzzsupport.h"
-#include "naming.h"
+#include "core/naming.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,9 +2,9 @@
 // leading bytes, is written to a file named with the extension the first byte picks and
 // read for the box the second byte picks.
 
-#include "formats.h"
-#include "fuzzsupport.h"
-#include "pictureregistry.h"
+#include "fuzz/formats.h"
+#include "fuzz/fuzzsupport.h"
+#include "platform/pictures/pictureregistry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The settings file reader on any content, and its round trip: what it reads as Ok is
 // written back and read again to the same folders.
 
-#include "fuzzsupport.h"
-#include "settingsfile.h"
+#include "fuzz/fuzzsupport.h"
+#include "platform/files/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 // EXIF blocks as the tests make them, the hostile set of the decoding tests, and a few
 // settings files and naming inputs.
 
-#include "exiffixture.h"
-#include "formats.h"
-#include "hostilefiles.h"
+#include "fuzz/formats.h"
+#include "tests/exiffixture.h"
+#include "tests/hostilefiles.h"
 
 #include <QBuffer>
 #include <QDir>

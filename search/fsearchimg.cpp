@@ -1,9 +1,9 @@
-#include "fsearchimg.h"
+#include "search/fsearchimg.h"
 
-#include "makethumbnail.h"
-#include "pictureregistry.h"
-#include "thumbnailbuilder.h"
-#include "thumbpage.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "search/makethumbnail.h"
+#include "search/thumbpage.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "makethumbnail.h"
+#include "search/makethumbnail.h"
 
-#include "searchpage.h"
+#include "core/searchpage.h"
 
 #include <QPainter>
 

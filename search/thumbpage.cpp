@@ -1,4 +1,4 @@
-#include "thumbpage.h"
+#include "search/thumbpage.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchpage.h"
+#include "core/searchpage.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

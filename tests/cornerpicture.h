@@ -3,7 +3,7 @@
 // A picture whose corners tell which way it is turned, and one picture's thumbnail built
 // through the real builder: shared by the orientation tests of every format.
 
-#include "thumbnailbuilder.h"
+#include "platform/pictures/thumbnailbuilder.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "colourswatch.h"
+#include "wallpaper/colourswatch.h"
 
-#include "calendartext.h"
+#include "platform/desktop/calendartext.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

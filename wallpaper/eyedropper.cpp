@@ -1,4 +1,4 @@
-#include "eyedropper.h"
+#include "wallpaper/eyedropper.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,14 +1,14 @@
-#include "formwallpaper.h"
+#include "wallpaper/formwallpaper.h"
 
-#include "calendartext.h"
-#include "bitmapfile.h"
-#include "colourswatch.h"
-#include "dateformat.h"
-#include "eyedropper.h"
-#include "desktopbackend.h"
-#include "pictureregistry.h"
-#include "wallpapercomposer.h"
-#include "wallpaperdialogs.h"
+#include "platform/desktop/calendartext.h"
+#include "platform/desktop/dateformat.h"
+#include "platform/desktop/desktopbackend.h"
+#include "platform/pictures/bitmapfile.h"
+#include "platform/pictures/pictureregistry.h"
+#include "wallpaper/colourswatch.h"
+#include "wallpaper/eyedropper.h"
+#include "wallpaper/wallpapercomposer.h"
+#include "wallpaper/wallpaperdialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "wallpapercomposer.h"
+#include "wallpaper/wallpapercomposer.h"
 
-#include "calendartext.h"
-#include "composition.h"
+#include "core/composition.h"
+#include "platform/desktop/calendartext.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar.h"
+#include "core/calendar.h"
 
 #include <QImage>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "wallpaperdialogs.h"
+#include "wallpaper/wallpaperdialogs.h"
 
 #include <QColorDialog>
 #include <QCheckBox>

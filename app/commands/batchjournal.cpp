@@ -1,6 +1,6 @@
-#include "batchjournal.h"
+#include "app/commands/batchjournal.h"
 
-#include "fileops.h"
+#include "platform/files/fileops.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filecommands.h"
-#include "journalfile.h"
+#include "app/commands/filecommands.h"
+#include "platform/files/journalfile.h"
 
 #include <QString>
 #include <QStringList>

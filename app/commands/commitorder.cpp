@@ -1,10 +1,10 @@
-#include "commitorder.h"
+#include "app/commands/commitorder.h"
 
-#include "batchjournal.h"
-#include "filecommands.h"
-#include "fileops.h"
-#include "folderfilelist.h"
-#include "naming.h"
+#include "app/commands/batchjournal.h"
+#include "app/commands/filecommands.h"
+#include "core/naming.h"
+#include "platform/files/fileops.h"
+#include "platform/files/folderfilelist.h"
 
 #include <QCoreApplication>
 #include <QDir>

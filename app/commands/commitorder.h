@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumblist.h"
+#include "core/thumblist.h"
 
 #include <QString>
 

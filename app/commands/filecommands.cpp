@@ -1,7 +1,7 @@
-#include "filecommands.h"
+#include "app/commands/filecommands.h"
 
-#include "batchjournal.h"
-#include "naming.h"
+#include "app/commands/batchjournal.h"
+#include "core/naming.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fileops.h"
-#include "thumblist.h"
+#include "core/thumblist.h"
+#include "platform/files/fileops.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "formrenall.h"
+#include "app/commands/formrenall.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "formrenone.h"
+#include "app/commands/formrenone.h"
 
 #include <QDialogButtonBox>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/formorvalis.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 // four pictures, shows it, then takes one command a line on its standard input ("focus",
 // "key NAME [ctrl|shift]") and answers "ok" once the command has run.
 
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "sheetview.h"
+#include "app/formorvalis.h"
+#include "app/sheet/sheetview.h"
+#include "tests/app/recordingdialogs.h"
 
 #include <QApplication>
 #include <QDir>

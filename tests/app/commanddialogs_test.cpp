@@ -1,5 +1,5 @@
-#include "commands/formrenall.h"
-#include "commands/formrenone.h"
+#include "app/commands/formrenall.h"
+#include "app/commands/formrenone.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "commands/formrenall.h"
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/commands/formrenall.h"
+#include "app/formorvalis.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,9 +3,9 @@
 // kills it with SIGKILL. The stop points come from wrapping write() and renameat2() at link
 // time, so the command runs its own code up to there.
 
-#include "commands/commitorder.h"
-#include "commands/filecommands.h"
-#include "folderfilelist.h"
+#include "app/commands/commitorder.h"
+#include "app/commands/filecommands.h"
+#include "platform/files/folderfilelist.h"
 
 #include <QDir>
 

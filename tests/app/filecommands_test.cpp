@@ -1,6 +1,6 @@
-#include "commands/batchjournal.h"
-#include "commands/filecommands.h"
-#include "testfiles.h"
+#include "app/commands/batchjournal.h"
+#include "app/commands/filecommands.h"
+#include "tests/testfiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

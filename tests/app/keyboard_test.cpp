@@ -1,8 +1,8 @@
-#include "formorvalis.h"
-#include "previewpane.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/formorvalis.h"
+#include "app/viewing/previewpane.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QDir>
 #include <QLabel>

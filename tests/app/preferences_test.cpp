@@ -1,13 +1,13 @@
-#include "commands/formrenall.h"
-#include "formorvalis.h"
-#include "formpreferences.h"
-#include "fsearchimg.h"
-#include "heiffixture.h"
-#include "preferencesfile.h"
-#include "qtthumbnail.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/commands/formrenall.h"
+#include "app/dialogs/formpreferences.h"
+#include "app/formorvalis.h"
+#include "platform/files/preferencesfile.h"
+#include "platform/pictures/qtthumbnail.h"
+#include "search/fsearchimg.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/heiffixture.h"
+#include "tests/testfiles.h"
 
 #include <QCheckBox>
 #include <QListWidget>

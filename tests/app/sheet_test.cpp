@@ -1,13 +1,13 @@
-#include "commands/formrenall.h"
-#include "folderloader.h"
-#include "formorvalis.h"
-#include "pictureview.h"
-#include "previewpane.h"
-#include "qtthumbnail.h"
-#include "recordingdialogs.h"
-#include "sheetpainter.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/commands/formrenall.h"
+#include "app/formorvalis.h"
+#include "app/sheet/folderloader.h"
+#include "app/sheet/sheetpainter.h"
+#include "app/viewing/pictureview.h"
+#include "app/viewing/previewpane.h"
+#include "platform/pictures/qtthumbnail.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

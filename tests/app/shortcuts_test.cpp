@@ -1,8 +1,8 @@
-#include "formaide.h"
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/dialogs/formaide.h"
+#include "app/formorvalis.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,10 +1,10 @@
-#include "dateformat.h"
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "slide.h"
-#include "slideshow.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/formorvalis.h"
+#include "app/viewing/slideshow.h"
+#include "core/slide.h"
+#include "platform/desktop/dateformat.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "formorvalis.h"
-#include "previewpane.h"
-#include "recordingdialogs.h"
-#include "startargument.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/formorvalis.h"
+#include "app/startargument.h"
+#include "app/viewing/previewpane.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "commands/formrenall.h"
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "translations.h"
-#include "windowdriver.h"
+#include "app/commands/formrenall.h"
+#include "app/formorvalis.h"
+#include "app/translations.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QMenuBar>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "commands/batchjournal.h"
-#include "commands/formrenall.h"
-#include "commands/formrenone.h"
-#include "formorvalis.h"
-#include "recordingdialogs.h"
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "app/commands/batchjournal.h"
+#include "app/commands/formrenall.h"
+#include "app/commands/formrenone.h"
+#include "app/formorvalis.h"
+#include "tests/app/recordingdialogs.h"
+#include "tests/app/windowdriver.h"
+#include "tests/testfiles.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 // Drives the main window as a user does: its controls found by name, the mouse on the sheet.
 
-#include "formorvalis.h"
-#include "sheetview.h"
+#include "app/formorvalis.h"
+#include "app/sheet/sheetview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "core/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ struct ReferenceMonth
 };
 
 const ReferenceMonth referenceMonths[] = {
-#include "calendar_reference.inc"
+#include "tests/core/calendar_reference.inc"
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "fileuri.h"
+#include "core/fileuri.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "jpeghead.h"
+#include "core/jpeghead.h"
 
-#include "exiffixture.h"
+#include "tests/exiffixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "renamejournal.h"
+#include "core/renamejournal.h"
 
 #include <gtest/gtest.h>
 

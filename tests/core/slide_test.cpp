@@ -1,4 +1,4 @@
-#include "slide.h"
+#include "core/slide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "thumblist.h"
+#include "core/thumblist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "calendartext.h"
-#include "dateformat.h"
+#include "platform/desktop/calendartext.h"
+#include "platform/desktop/dateformat.h"
 
 #include <QTest>
 

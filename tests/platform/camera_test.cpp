@@ -1,10 +1,10 @@
-#include "cornerpicture.h"
-#include "exiffixture.h"
-#include "pictureoptions.h"
-#include "pictureregistry.h"
-#include "testfiles.h"
-#include "thumbnailbuilder.h"
-#include "thumbnailcache.h"
+#include "platform/pictures/pictureoptions.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "platform/pictures/thumbnailcache.h"
+#include "tests/cornerpicture.h"
+#include "tests/exiffixture.h"
+#include "tests/testfiles.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
-#include "testfiles.h"
-#include "heiffixture.h"
-#include "pictureregistry.h"
+#include "platform/pictures/pictureregistry.h"
+#include "tests/heiffixture.h"
+#include "tests/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "bitmapfile.h"
-#include "desktopbackend.h"
-#include "testfiles.h"
+#include "platform/desktop/desktopbackend.h"
+#include "platform/pictures/bitmapfile.h"
+#include "tests/testfiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>

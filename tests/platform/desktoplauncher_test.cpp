@@ -1,5 +1,5 @@
-#include "desktoplauncher.h"
-#include "testfiles.h"
+#include "platform/desktop/desktoplauncher.h"
+#include "tests/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

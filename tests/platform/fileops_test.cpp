@@ -1,5 +1,5 @@
-#include "testfiles.h"
-#include "fileops.h"
+#include "platform/files/fileops.h"
+#include "tests/testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>

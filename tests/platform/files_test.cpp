@@ -1,7 +1,7 @@
-#include "testfiles.h"
-#include "folderfilelist.h"
-#include "pictureoptions.h"
-#include "settingsfile.h"
+#include "platform/files/folderfilelist.h"
+#include "platform/files/settingsfile.h"
+#include "platform/pictures/pictureoptions.h"
+#include "tests/testfiles.h"
 
 #include <QDir>
 #include <QFile>

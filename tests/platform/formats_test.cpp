@@ -1,9 +1,9 @@
-#include "cornerpicture.h"
-#include "heiffixture.h"
-#include "pictureoptions.h"
-#include "pictureregistry.h"
-#include "testfiles.h"
-#include "thumbnailbuilder.h"
+#include "platform/pictures/pictureoptions.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "tests/cornerpicture.h"
+#include "tests/heiffixture.h"
+#include "tests/testfiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "geometry.h"
-#include "hostilefiles.h"
-#include "pictureregistry.h"
-#include "testfiles.h"
-#include "thumbnailbuilder.h"
+#include "core/geometry.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "tests/hostilefiles.h"
+#include "tests/testfiles.h"
 
 #include <QImageWriter>
 #include <QSignalSpy>

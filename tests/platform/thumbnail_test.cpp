@@ -1,5 +1,5 @@
-#include "thumbnailbuilder.h"
-#include "thumbrender.h"
+#include "platform/pictures/thumbnailbuilder.h"
+#include "platform/pictures/thumbrender.h"
 
 #include <QDir>
 #include <QEventLoop>

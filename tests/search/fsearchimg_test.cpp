@@ -1,7 +1,7 @@
-#include "fsearchimg.h"
-#include "makethumbnail.h"
-#include "testfiles.h"
-#include "thumbpage.h"
+#include "search/fsearchimg.h"
+#include "search/makethumbnail.h"
+#include "search/thumbpage.h"
+#include "tests/testfiles.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
-#include "calendartext.h"
-#include "wallpapercomposer.h"
+#include "platform/desktop/calendartext.h"
+#include "wallpaper/wallpapercomposer.h"
 
 #include <QTest>
 

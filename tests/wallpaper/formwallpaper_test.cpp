@@ -1,11 +1,11 @@
-#include "calendartext.h"
-#include "colourswatch.h"
-#include "dateformat.h"
-#include "eyedropper.h"
-#include "desktopbackend.h"
-#include "formwallpaper.h"
-#include "testfiles.h"
-#include "wallpaperdialogs.h"
+#include "platform/desktop/calendartext.h"
+#include "platform/desktop/dateformat.h"
+#include "platform/desktop/desktopbackend.h"
+#include "tests/testfiles.h"
+#include "wallpaper/colourswatch.h"
+#include "wallpaper/eyedropper.h"
+#include "wallpaper/formwallpaper.h"
+#include "wallpaper/wallpaperdialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

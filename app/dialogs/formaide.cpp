@@ -1,0 +1,85 @@
+#include "app/dialogs/formaide.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QStringList FormAide::helpLines()
+{
+    return {
+        tr("        Orvalis sert à classer les images d'un dossier."),
+        QString(),
+        tr("Les manipulations sont les suivantes :"),
+        QString(),
+        tr("1) CHOISIR UN DOSSIER en cliquant dans l'arborescence. Les vignettes réduites "),
+        tr("des images \".BMP, .JPG, "),
+        tr(".JPEG\" s'affichent Cela peut prendre un certain temps."),
+        QString(),
+        tr("2) DEPLACER les vignettes :"),
+        tr("- Un premier clic avec le bouton gauche de la souris choisit l'image origine à "),
+        tr("déplacer."),
+        tr("- Un second clic avec le bouton gauche choisit l'emplacement destination."),
+        tr("- Pour zoomer l'image à sa taille normale ou ajustée (stretch), cliquer avec le bouton "),
+        tr("droit"),
+        tr("  de la souris. Cliquer une seconde fois pour la faire disparaître."),
+        tr("- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80, 96x96, "),
+        tr("128,128."),
+        QString(),
+        tr("3)  VALIDER. La validation renomme tous les fichiers du dossier en leur affectant "),
+        tr("un préfixe R01,"),
+        tr("    R02,..Rnn  ce qui donne un nouvel ordre alphabétique tout en conservant le "),
+        tr("nom d'origine."),
+        QString(),
+        tr("4) Eventuelement TOUT RENOMMER pour uniformiser les noms. Le nom de base "),
+        tr("proposé peut être"),
+        tr("modifié."),
+        QString(),
+        tr("Pour supprimer ou déplacer un ou plusieurs images, sélectionnez/désélectionnez "),
+        tr("les avec <Ctrl>+clic"),
+        tr("gauche. Avant de cliquer sur le bouton pour exécuter la fonction. Il est possible de "),
+        tr("renommer un"),
+        tr("fichier image individuellement et aussi d'enlever tous les préfixes Rxx (cas de "),
+        tr("plusieurs validations"),
+        tr("sans tout renommer)."),
+        QString(),
+        tr("Au clavier : <Tab> mène à la planche des vignettes, où un cadre marque l'image "),
+        tr("courante. Les flèches, <Début>, <Fin>, <Page préc.> et <Page suiv.> la changent ; "),
+        tr("<Espace> la sélectionne ou la désélectionne (comme <Ctrl>+clic), <Maj>+flèche "),
+        tr("étend la sélection (comme <Maj>+clic) et <Entrée> l'affiche dans la Vue. "),
+        tr("<Ctrl>+flèche déplace l'image d'une place, <Ctrl>+<Début> et <Ctrl>+<Fin> la "),
+        tr("mettent à la première ou à la dernière place ; VALIDER (<Ctrl>+S) rend l'ordre permanent."),
+    };
+}
+
+FormAide::FormAide(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormAide"));
+    setWindowTitle(tr("Aide"));
+    setAccessibleName(windowTitle());
+    resize(618, 437);
+
+    auto *title = new QLabel(tr("Aide de Orvalis"), this);
+    title->setStyleSheet(QStringLiteral("QLabel { color: yellow; background: navy; font: 19px 'Arial'; padding: 4px; }"));
+    title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(tr("Aide de Orvalis"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; font: 13px 'Times New Roman'; }"));
+    Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("OK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title, 0, Qt::AlignLeft);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(buttons, 0, Qt::AlignHCenter);
+}

@@ -1,0 +1,29 @@
+#include "app/panels/sidepages.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+SidePages::SidePages(QWidget *previewPage, QWidget *parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("pages"));
+    setAccessibleName(tr("Pages"));
+    auto *info = new QPlainTextEdit;
+    info->setAccessibleName(tr("Info"));
+    auto *notes = new QPlainTextEdit;
+    notes->setAccessibleName(tr("Notes"));
+    m_fileList = new QListWidget;
+    m_fileList->setObjectName(QStringLiteral("fileList"));
+    m_fileList->setAccessibleName(tr("Liste"));
+    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    addTab(previewPage, tr("Vue"));
+    addTab(info, tr("Info"));
+    addTab(notes, tr("Notes"));
+    addTab(m_fileList, tr("Liste"));
+}
+
+void SidePages::setNames(const QStringList &names)
+{
+    m_fileList->clear();
+    m_fileList->addItems(names);
+}

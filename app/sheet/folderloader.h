@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/pictures/thumbnailbuilder.h"
+
+#include <QObject>
+
+#include <vector>
+
+struct FolderSheet;
+
+// Builds the thumbnails of the shown folder through the worker pool and applies the results
+// to the sheet strictly in order: the folder load, and the rebuild after a size change.
+// Holds BusyFlag from the start of a build to its end. Window thread only.
+class FolderLoader : public QObject
+{
+    Q_OBJECT
+public:
+    enum class BuildKind { None, Load, Rebuild };
+
+    explicit FolderLoader(FolderSheet &folder, QObject *parent = nullptr);
+    ~FolderLoader() override;
+
+    // Fills the sheet with the listing's names and builds their thumbnails.
+    void startLoad();
+    // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
+    // that a cancel left out; pictures that could not be read stay blank.
+    void startRebuild();
+    // Esc: the load leaves the pictures not reached yet without thumbnail.
+    void cancel();
+    // Drops the running build at once, whatever its kind.
+    void stop();
+
+    bool isBuilding() const { return m_kind != BuildKind::None; }
+    BuildKind kind() const { return m_kind; }
+
+signals:
+    // A cell got its thumbnail (or its failure) and should be painted.
+    void cellBuilt(int index, bool highlighting);
+    // The load has reached `count` pictures.
+    void counted(int count);
+    void progressed(int value);
+    // A picture could not be read; the build goes on unless it was a rebuild.
+    void pictureFailed(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
+    void finished(FolderLoader::BuildKind kind);
+
+private:
+    void start(BuildKind kind);
+    void onResult(const ThumbResult &result);
+    void apply(const ThumbResult &result);
+    void cancelRemainingLoad();
+    void finish();
+
+    FolderSheet &m_folder;
+    ThumbnailBuilder *m_builder = nullptr;
+    BuildKind m_kind = BuildKind::None;
+    quint64 m_generation = 0;
+    int m_next = 0; // next index the build will apply
+    bool m_applying = false; // a result is being applied (its message box may be open)
+    std::vector<bool> m_unreadable; // per item: reading it failed at the load
+    std::vector<bool> m_wanted; // rebuild: the items to build
+};

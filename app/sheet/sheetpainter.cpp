@@ -1,0 +1,77 @@
+#include "app/sheet/sheetpainter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+QFont sheetFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n)
+{
+    n = qBound(1, n, 4);
+    for (int k = 0; k < n; ++k) {
+        const int l = left + k, t = top + k, r = right - k, b = bottom - k;
+        if (r < l || b < t)
+            break;
+        p.fillRect(QRect(l, t, 1, b - t + 1), Qt::white); // left, both ends
+        p.fillRect(QRect(l, t, r - l, 1), Qt::white); // top, right end excluded
+        p.fillRect(QRect(l, b, r - l, 1), Qt::white); // bottom, right end excluded
+        if (b > t)
+            p.fillRect(QRect(r, t + 1, 1, b - t), Qt::white); // right, top end excluded
+    }
+}
+
+QStringList cellNameLines(const QString &name, int cellWidth, const QFont &font)
+{
+    QString s = name;
+    const int dot = s.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        s.truncate(dot);
+    if (QFontMetrics(font).horizontalAdvance(s) < cellWidth - 8)
+        return {s};
+    const int k = int(s.size()) / 2 + 1;
+    return {s.left(k) + QLatin1Char('-'), s.mid(k)};
+}
+
+namespace {
+
+void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int dy)
+{
+    const QFontMetrics fm(p.font());
+    const int w = fm.horizontalAdvance(text);
+    const int cellWidth = cell.geometry->CellWidth;
+    const int dx = w > cellWidth - 8 ? 4 : (cellWidth - w) / 2;
+    p.drawText(cell.origin.x + dx, cell.origin.y + cellWidth - 2 + dy + fm.ascent(), text);
+}
+
+} // namespace
+
+void PaintCell(QPainter &p, const CellPaint &cell)
+{
+    const CellGeometry &g = *cell.geometry;
+    const int x = cell.origin.x, y = cell.origin.y;
+    p.fillRect(QRect(x, y, g.CellWidth, g.CellHeight), Qt::white);
+    if (cell.highlighted) {
+        p.fillRect(QRect(x, y, g.CellWidth, g.CellWidth), Qt::black);
+        p.fillRect(QRect(x + 1, y + 1, g.CellWidth - 2, g.CellWidth - 2), Qt::yellow);
+    }
+    DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1);
+    if (cell.thumbnail)
+        p.drawImage(x + g.CellMargin, y + g.CellMargin, *cell.thumbnail);
+    if (cell.withName) {
+        p.setPen(Qt::black);
+        const QStringList lines = cellNameLines(cell.name, g.CellWidth, p.font());
+        if (lines.size() == 1) {
+            DrawCellName(p, cell, lines[0], 8);
+        } else {
+            DrawCellName(p, cell, lines[0], 0);
+            DrawCellName(p, cell, lines[1], 10);
+        }
+    }
+}

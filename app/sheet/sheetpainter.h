@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/geometry.h"
+
+#include <QString>
+
+class QFont;
+class QImage;
+class QPainter;
+
+// Drawing of one cell of the thumbnail sheet, in sheet pixels. Window thread only.
+
+// The font of the sheet's names.
+QFont sheetFont();
+
+// n white outlines (n clamped to 1..4) from the rectangle inward; right and bottom are the
+// last pixels drawn, the top-right corner pixel of each outline stays untouched.
+void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n);
+
+// The name as shown under a thumbnail: cut at the first dot, split in two lines when wider
+// than the cell allows (the first line ends with "-"). Returns one or two lines.
+QStringList cellNameLines(const QString &name, int cellWidth, const QFont &font);
+
+struct CellPaint
+{
+    const CellGeometry *geometry = nullptr;
+    Point origin;
+    const QImage *thumbnail = nullptr;
+    bool highlighted = false; // selected and painted with highlighting
+    bool withName = false;
+    QString name;
+};
+
+// Paints one cell: white, the yellow highlight square, the white inner frame, the thumbnail
+// at the margin and the name lines.
+void PaintCell(QPainter &p, const CellPaint &cell);

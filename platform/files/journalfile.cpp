@@ -1,0 +1,255 @@
+#include "platform/files/journalfile.h"
+
+#include "platform/files/fileops.h"
+#include "platform/files/posixio.h"
+#include "platform/files/systemerror.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int WriteEvery = 32; // done records held before a write
+// Done records reach the kernel every few records, so that a killed process loses at most
+// those; they reach the disk every few seconds only. A sync waits for every rename made so
+// far to be written, which would double the time of a large commit; a record lost to a
+// power cut costs nothing, as the files on disk then tell what was done.
+constexpr qint64 SyncInterval = 3000; // ms
+constexpr qint64 LargestJournal = 256 * 1024 * 1024;
+const QString Suffix = QStringLiteral(".journal");
+const QString TemporarySuffix = QStringLiteral(".journal.tmp");
+
+void syncFolder(const QString &folder)
+{
+    posixio::syncFolder(QFile::encodeName(folder));
+}
+
+QByteArray utf8(const std::u16string &text)
+{
+    return QString::fromStdU16String(text).toUtf8();
+}
+
+// A new name that sorts after every older one.
+QString newJournalName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1-%2-%3")
+        .arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
+        .arg(::getpid())
+        .arg(counter++ % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// Whether another open file holds the lock of `path`.
+bool isLocked(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+bool readRecord(const QString &path, JournalRecord &record)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestJournal)
+        return false;
+    return ParseJournal(QString::fromUtf8(file.readAll()).toStdU16String(), record);
+}
+
+// The start (kind and folders) and the end state of a journal, without reading it whole.
+bool readSummary(const QString &path, JournalSummary &summary)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Kind and two folders of at most PATH_MAX bytes each, escaped.
+    const QByteArray start = file.read(64 * 1024);
+    if (!ParseJournalStart(QString::fromUtf8(start).toStdU16String(), summary.batch))
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 64);
+    if (!file.seek(file.size() - tail))
+        return false;
+    summary.state = JournalEndState(QString::fromUtf8(file.read(tail)).toStdU16String());
+    summary.path = path;
+    return true;
+}
+
+QStringList journalNames(const QString &folder, const QString &suffix)
+{
+    QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    if (suffix == Suffix)
+        names.removeIf([](const QString &n) { return n.endsWith(TemporarySuffix); });
+    std::sort(names.begin(), names.end(), std::greater<>());
+    return names;
+}
+
+// Keeps the newest journals; an older one goes unless it is a batch cut short that the
+// user has not answered yet. Heads that never got their name go too.
+void prune(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = journalNames(folder, Suffix);
+    for (qsizetype i = KeptJournals; i < names.size(); ++i) {
+        const QString path = dir.filePath(names[i]);
+        JournalSummary summary;
+        if (isLocked(path) || (readSummary(path, summary) && summary.state == BatchState::Running))
+            continue;
+        QFile::remove(path);
+    }
+    for (const QString &name : journalNames(folder, TemporarySuffix))
+        if (!isLocked(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
+}
+
+} // namespace
+
+QString journalFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/orvalis");
+}
+
+JournalWriter::~JournalWriter()
+{
+    if (m_fd >= 0) {
+        flush(false);
+        ::close(m_fd);
+    }
+}
+
+bool JournalWriter::start(const RenameBatch &batch)
+{
+    const QString folder = journalFolder();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("%1 : %2").arg(folder, systemErrorText(errno ? errno : EACCES));
+        return false;
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString name = newJournalName();
+    const QString temporary = QDir(folder).filePath(name + TemporarySuffix);
+    m_path = QDir(folder).filePath(name + Suffix);
+    const QByteArray native = QFile::encodeName(temporary);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_error = QStringLiteral("%1 : %2").arg(temporary, systemErrorText(errno));
+        return false;
+    }
+    // Locked before it has its name, so that it is never seen unfinished and free.
+    ::flock(fd, LOCK_EX);
+    const QByteArray head = utf8(JournalHead(batch));
+    if (!posixio::writeAll(fd, head.constData(), size_t(head.size())) || ::fsync(fd) != 0) {
+        m_error = QStringLiteral("%1 : %2").arg(temporary, systemErrorText(errno));
+        ::unlink(native.constData());
+        ::close(fd);
+        return false;
+    }
+    const FileOpResult named = renameNoReplace(temporary, m_path);
+    if (!named) {
+        m_error = QStringLiteral("%1 : %2").arg(m_path, named.errorText());
+        ::unlink(native.constData());
+        ::close(fd);
+        return false;
+    }
+    syncFolder(folder);
+    m_fd = fd;
+    m_sinceSync.start();
+    return true;
+}
+
+bool JournalWriter::resume(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        m_error = QStringLiteral("%1 : %2").arg(path, systemErrorText(errno));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_sinceSync.start();
+    return true;
+}
+
+void JournalWriter::markDone(std::size_t index)
+{
+    if (m_fd < 0)
+        return;
+    m_pending += utf8(DoneLine(index));
+    if (++m_pendingCount >= WriteEvery)
+        flush(m_sinceSync.elapsed() >= SyncInterval);
+}
+
+void JournalWriter::flush(bool sync)
+{
+    if (!m_pending.isEmpty()) {
+        posixio::writeAll(m_fd, m_pending.constData(), size_t(m_pending.size()));
+        m_pending.clear();
+        m_pendingCount = 0;
+    }
+    if (sync) {
+        ::fdatasync(m_fd);
+        m_sinceSync.restart();
+    }
+}
+
+void JournalWriter::finish(BatchState state)
+{
+    if (m_fd < 0)
+        return;
+    // Written, not synced, for the same reason: after a power cut the batch is offered
+    // again, and finishing it finds every file done.
+    m_pending += utf8(StateLine(state));
+    flush(false);
+    ::close(m_fd);
+    m_fd = -1;
+    prune(journalFolder());
+}
+
+std::vector<JournalSummary> journalSummaries()
+{
+    const QString folder = journalFolder();
+    std::vector<JournalSummary> summaries;
+    for (const QString &name : journalNames(folder, Suffix)) {
+        JournalSummary summary;
+        if (readSummary(QDir(folder).filePath(name), summary))
+            summaries.push_back(std::move(summary));
+    }
+    return summaries;
+}
+
+bool readJournal(const QString &path, StoredJournal &journal)
+{
+    journal.path = path;
+    if (!readRecord(path, journal.record))
+        return false;
+    journal.inUse = journal.record.state == BatchState::Running && isLocked(path);
+    return true;
+}
+
+bool markJournal(const QString &path, BatchState state)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const QByteArray line = utf8(StateLine(state));
+    const bool ok = posixio::writeAll(fd, line.constData(), size_t(line.size())) && ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}

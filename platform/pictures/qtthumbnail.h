@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/thumbnail.h"
+
+#include <QImage>
+
+// A thumbnail's pixels as the sheet draws them.
+class QtThumbnail : public Thumbnail
+{
+public:
+    explicit QtThumbnail(QImage image)
+        : image(std::move(image))
+    {
+    }
+    QImage image;
+};
+
+inline const QImage *thumbImage(const ThumbHandle &handle)
+{
+    auto *t = static_cast<const QtThumbnail *>(handle.get());
+    return t ? &t->image : nullptr;
+}

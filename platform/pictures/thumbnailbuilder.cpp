@@ -1,0 +1,262 @@
+#include "platform/pictures/thumbnailbuilder.h"
+
+#include "platform/files/systemerror.h"
+#include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/thumbnailcache.h"
+#include "platform/pictures/thumbrender.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Outcome = ThumbResult::Outcome;
+using Status = DecodedPicture::Status;
+
+// Jobs kept submitted per worker: enough that no worker idles while the window thread
+// drains results, few enough that memory stays bounded and the first cells come fast.
+constexpr int JobsAheadPerWorker = 4;
+
+// Worker side: everything about one picture. Sets *placeholder when the picture is to be
+// shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
+// decode; the result is then of no use to anybody.
+ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
+                     const PictureOptions &options, const QString &cacheRoot,
+                     const std::function<bool()> &cancelled, bool *placeholder)
+{
+    ThumbResult result;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            result.outcome = Outcome::Missing;
+        } else {
+            result.outcome = Outcome::CannotOpen;
+            result.errorText = systemErrorText(error);
+        }
+        return result;
+    }
+    result.fileSize = quint64(info.st_size);
+
+    const PictureRegistry &registry = PictureRegistry::instance();
+    // Entries of the shared cache are upright: without turning, ours would not be and
+    // theirs would not match the sheet.
+    const ThumbnailCache cache(cacheRoot);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const bool shared = options.sharedCache && options.upright && cache.covers(absolute);
+    const qint64 mtime = qint64(info.st_mtim.tv_sec);
+    if (shared) {
+        const QImage cached = cache.find(absolute, mtime);
+        const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true);
+        if (full.isValid() && !full.isEmpty()) {
+            result.outcome = Outcome::Built;
+            result.pictureWidth = full.width();
+            result.pictureHeight = full.height();
+            result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
+            return result;
+        }
+    }
+
+    // Decoded large enough for the cache's 128 px entry too; for a photo the DCT scale
+    // that a thumbnail takes usually covers it already.
+    const int side = shared ? std::max(thumbSize, ThumbnailCache::NormalSize) : thumbSize;
+    PictureRequest request {path, QSize(side, side), cancelled};
+    request.upright = options.upright;
+    request.embeddedThumbnail = options.embeddedThumbnails;
+    DecodedPicture decoded = registry.read(request);
+    switch (decoded.status) {
+    case Status::Ok:
+        result.outcome = Outcome::Built;
+        result.pictureWidth = decoded.fullWidth;
+        result.pictureHeight = decoded.fullHeight;
+        result.thumbnail =
+                render(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+        if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
+            cache.store(absolute, mtime, qint64(info.st_size), decoded.image,
+                        QSize(decoded.fullWidth, decoded.fullHeight));
+        return result;
+    case Status::NotFound: // vanished since the stat
+    case Status::Cancelled:
+        result.outcome = Outcome::Missing;
+        result.fileSize = 0;
+        return result;
+    case Status::CannotOpen:
+        result.outcome = Outcome::CannotOpen;
+        result.errorText = decoded.errorText;
+        return result;
+    case Status::Unreadable:
+    case Status::TooLarge:
+        if (shared)
+            cache.storeFailure(absolute, mtime);
+        break;
+    }
+    if (!showsPlaceholder(decoded, path)) {
+        result.outcome = Outcome::BitmapUnreadable;
+        result.errorText = decoded.errorText;
+        return result;
+    }
+    result.outcome = Outcome::Built;
+    result.pictureWidth = 100;
+    result.pictureHeight = 40;
+    result.placeholder = true;
+    *placeholder = true;
+    return result;
+}
+
+} // namespace
+
+ThumbnailBuilder::ThumbnailBuilder(int workerCount, QObject *parent)
+    : QObject(parent)
+{
+    const int workers = workerCount > 0 ? workerCount : std::max(1, QThread::idealThreadCount());
+    m_pool.setMaxThreadCount(workers);
+    m_aheadLimit = JobsAheadPerWorker * workers;
+}
+
+ThumbnailBuilder::~ThumbnailBuilder()
+{
+    cancel();
+    // Results posted meanwhile die with this object's pending events.
+    m_pool.waitForDone();
+}
+
+quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
+{
+    m_pool.clear();
+    const quint64 generation = m_generation.fetch_add(1) + 1;
+    m_paths = paths;
+    m_thumbSize = std::max(1, thumbSize);
+    m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
+    m_options = pictureOptions();
+    m_cacheRoot = ThumbnailCache::defaultRoot();
+    m_nextSubmit = 0;
+    m_nextEmit = 0;
+    m_arrived.clear();
+    m_running = true;
+    if (m_placeholderSize != m_thumbSize || m_placeholder.isNull()) {
+        m_placeholder = renderThumbnail(unreadablePlaceholder(), 100, 40, m_thumbSize);
+        m_placeholderSize = m_thumbSize;
+    }
+
+    if (m_paths.isEmpty()) {
+        // Queued, so a caller connecting after start() still hears it.
+        QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation == m_generation.load())
+                        deliver();
+                },
+                Qt::QueuedConnection);
+    } else {
+        submitMore();
+    }
+    return generation;
+}
+
+void ThumbnailBuilder::cancel()
+{
+    m_pool.clear();
+    m_generation.fetch_add(1);
+    m_running = false;
+    m_arrived.clear();
+    m_paths.clear();
+    m_nextSubmit = 0;
+    m_nextEmit = 0;
+}
+
+void ThumbnailBuilder::setRenderer(ThumbRenderer renderer)
+{
+    m_renderer = renderer;
+}
+
+quint64 ThumbnailBuilder::generation() const
+{
+    return m_generation.load();
+}
+
+bool ThumbnailBuilder::isRunning() const
+{
+    return m_running;
+}
+
+int ThumbnailBuilder::workerCount() const
+{
+    return m_pool.maxThreadCount();
+}
+
+void ThumbnailBuilder::submitMore()
+{
+    const quint64 generation = m_generation.load();
+    const qsizetype limit = std::min(m_paths.size(), m_nextEmit + m_aheadLimit);
+    for (; m_nextSubmit < limit; ++m_nextSubmit) {
+        const int index = int(m_nextSubmit);
+        m_pool.start([this, generation, index, path = m_paths.at(index),
+                      thumbSize = m_thumbSize,
+                      render = m_buildRenderer, options = m_options,
+                      cacheRoot = m_cacheRoot] {
+            // A job of a cancelled or replaced build costs nothing, and one that is running
+            // when its build goes stops at the decoder's next check.
+            const auto stale = [this, generation] {
+                return m_generation.load(std::memory_order_relaxed) != generation;
+            };
+            if (stale())
+                return;
+            bool placeholder = false;
+            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot, stale,
+                                          &placeholder);
+            if (stale())
+                return;
+            result.generation = generation;
+            result.index = index;
+            // The destructor waits for this job, so `this` is alive here; the posted call
+            // is discarded with the builder if it goes first.
+            QMetaObject::invokeMethod(
+                    this, [this, result, placeholder] { accept(result, placeholder); },
+                    Qt::QueuedConnection);
+        });
+    }
+}
+
+void ThumbnailBuilder::accept(const ThumbResult &result, bool placeholder)
+{
+    if (!m_running || result.generation != m_generation.load())
+        return;
+    ThumbResult &kept = m_arrived[result.index] = result;
+    if (placeholder)
+        kept.thumbnail = m_placeholder;
+    deliver();
+}
+
+void ThumbnailBuilder::deliver()
+{
+    // A slot that runs a nested event loop brings us back here; the outer call goes on
+    // once that slot returns, which keeps one result at a time and the order.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (m_running) {
+        if (m_nextEmit == m_paths.size()) {
+            m_running = false;
+            emit finished(m_generation.load()); // its slot may start the next build
+            continue;
+        }
+        const auto next = m_arrived.find(m_nextEmit);
+        if (next == m_arrived.end())
+            break;
+        const ThumbResult result = std::move(next->second);
+        m_arrived.erase(next);
+        ++m_nextEmit;
+        submitMore();
+        emit resultReady(result); // its slot may cancel or start another build
+    }
+    m_delivering = false;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/pictures/pictureoptions.h"
+
+#include <QImage>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <map>
+
+// One picture's thumbnail, or why there is none.
+struct ThumbResult
+{
+    enum class Outcome {
+        Built, // thumbnail set; an undecodable non-bitmap picture gets the placeholder's
+        Missing, // no such file (links followed)
+        BitmapUnreadable, // a bitmap-kind file that cannot be decoded
+        CannotOpen, // exists but cannot be read: permission, a directory, ...
+    };
+
+    quint64 generation = 0;
+    int index = -1;
+    Outcome outcome = Outcome::Missing;
+    QImage thumbnail; // Built only
+    int pictureWidth = 0; // of the picture shown (100 x 40 for the placeholder)
+    int pictureHeight = 0;
+    quint64 fileSize = 0; // bytes, from stat
+    QString errorText; // reason for CannotOpen (systemErrorText) / BitmapUnreadable
+    bool placeholder = false; // Built, but the thumbnail stands for an undecodable picture
+};
+Q_DECLARE_METATYPE(ThumbResult)
+
+// Draws the thumbnail of side thumbSize from a decoded picture, which may be reduced from
+// its full size. Runs on worker threads, several at once. renderThumbnail by default.
+using ThumbRenderer = QImage (*)(const QImage &picture, int fullWidth, int fullHeight,
+                                 int thumbSize);
+
+// Builds the thumbnails of a folder's pictures on a pool of worker threads and hands them
+// back on the builder's own thread, strictly in index order. Workers decode and render
+// QImages only; everything else (results, signals, state) stays on the builder's thread.
+//
+// Every function, the constructor and the destructor are for the builder's thread only
+// (the thread it lives in, which must run an event loop). Do not delete the builder
+// directly from a slot of its own signals; use deleteLater.
+class ThumbnailBuilder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // workerCount 0 = one per core.
+    explicit ThumbnailBuilder(int workerCount = 0, QObject *parent = nullptr);
+    // Cancels and waits for the workers: none touches the builder once it is gone. A
+    // running JPEG decode stops at its next row or scan, any other decode is bounded by
+    // PictureRegistry::MaxDecodeBytes, so this does not wait long.
+    ~ThumbnailBuilder() override;
+
+    // Starts building thumbnails of side thumbSize (at least 1) for `paths` (full paths,
+    // in sheet order) and replaces any running build; the build keeps the pictureOptions()
+    // of this moment. Never emits from inside the call: even an empty list gets its
+    // finished() later, from the event loop. Returns the new build's generation.
+    quint64 start(const QStringList &paths, int thumbSize);
+    // Drops everything of the current build: neither resultReady nor finished is emitted
+    // for it any more. The generation moves on, so generation() no longer matches it, and
+    // the decodes running for it stop early (start() of another build does the same).
+    void cancel();
+
+    // The renderer of the builds started from now on; nullptr restores the default.
+    void setRenderer(ThumbRenderer renderer);
+
+    quint64 generation() const;
+    // From start() until finished() is emitted or the build is cancelled or replaced.
+    bool isRunning() const;
+    int workerCount() const;
+
+signals:
+    // One per path, strictly in index order 0, 1, 2, ..., each carrying its generation.
+    // The next one waits until the slot of the previous returns, also when that slot runs
+    // a nested event loop (a message box). A slot may call start() or cancel().
+    void resultReady(const ThumbResult &result);
+    // After the last resultReady of a build that was neither cancelled nor replaced.
+    void finished(quint64 generation);
+
+private:
+    void submitMore();
+    void accept(const ThumbResult &result, bool placeholder);
+    void deliver();
+
+    QThreadPool m_pool;
+    // Written on the builder's thread, read by workers to skip jobs of an old build.
+    std::atomic<quint64> m_generation {0};
+    QStringList m_paths;
+    int m_thumbSize = 0;
+    PictureOptions m_options; // the running build's, taken at start()
+    QString m_cacheRoot; // the shared thumbnail cache's, taken at start()
+    ThumbRenderer m_renderer = nullptr; // as set
+    ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
+    int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit
+    qsizetype m_nextSubmit = 0;
+    qsizetype m_nextEmit = 0;
+    bool m_running = false;
+    bool m_delivering = false;
+    // Drawn here rather than in workers: text may need the GUI thread.
+    QImage m_placeholder;
+    int m_placeholderSize = 0;
+    std::map<qsizetype, ThumbResult> m_arrived; // reorder buffer, bounded by m_aheadLimit
+};

@@ -1,0 +1,200 @@
+#include "platform/pictures/thumbnailcache.h"
+
+#include "core/fileuri.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cerrno>
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LargeSize = 256;
+const char FailFolder[] = "fail/orvalis-1.0";
+
+// Reads a cache entry: a regular file (a FIFO put there must not block a worker), a PNG
+// no larger than its folder allows.
+QImage readEntry(const QString &file, int maxSide)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size > 4 * 1024 * 1024)
+        return {};
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+// Plain tEXt chunks put right after IHDR: some readers of the cache look at tEXt only,
+// and Qt's writer compresses longer values into zTXt.
+QByteArray withTextChunks(const QByteArray &png, const QList<std::pair<QByteArray, QByteArray>> &texts)
+{
+    constexpr qsizetype AfterHeader = 8 + 4 + 4 + 13 + 4;
+    if (png.size() < AfterHeader || png.mid(12, 4) != "IHDR")
+        return {};
+    QByteArray chunks;
+    for (const auto &[key, value] : texts) {
+        const QByteArray data = "tEXt" + key + '\0' + value;
+        const quint32 length = quint32(data.size() - 4);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunks += char(length >> shift & 0xFF);
+        chunks += data;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunks += char(crc >> shift & 0xFF);
+    }
+    return png.left(AfterHeader) + chunks + png.mid(AfterHeader);
+}
+
+bool writeFully(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+ThumbnailCache::ThumbnailCache(QString root)
+    : m_root(std::move(root))
+{
+}
+
+QString ThumbnailCache::defaultRoot()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + u"/.cache"_s;
+    return QDir::cleanPath(base + u"/thumbnails"_s);
+}
+
+QByteArray ThumbnailCache::uriOf(const QString &absolutePath)
+{
+    const QByteArray native = QFile::encodeName(absolutePath);
+    return QByteArray::fromStdString(FileUri(native.toStdString()));
+}
+
+QString ThumbnailCache::entryName(const QString &absolutePath)
+{
+    const QByteArray md5 = QCryptographicHash::hash(uriOf(absolutePath), QCryptographicHash::Md5);
+    return QString::fromLatin1(md5.toHex()) + u".png"_s;
+}
+
+bool ThumbnailCache::covers(const QString &absolutePath) const
+{
+    return !m_root.isEmpty() && QDir::isAbsolutePath(absolutePath)
+        && !QDir::cleanPath(absolutePath).startsWith(m_root + u'/');
+}
+
+QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime) const
+{
+    if (!covers(absolutePath))
+        return {};
+    const QString name = entryName(absolutePath);
+    const QString uri = QString::fromLatin1(uriOf(absolutePath));
+    const QString time = QString::number(mtime);
+    for (const auto &[folder, side] : {std::pair(u"normal"_s, NormalSize), std::pair(u"large"_s, LargeSize)}) {
+        QImage image = readEntry(m_root + u'/' + folder + u'/' + name, side);
+        // Some writers give the time with a fraction; the whole seconds must match.
+        const QString entryTime = image.text(u"Thumb::MTime"_s).section(u'.', 0, 0);
+        if (!image.isNull() && image.text(u"Thumb::URI"_s) == uri && entryTime == time)
+            return image;
+    }
+    return {};
+}
+
+bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePath,
+                                const QImage &image, const TextList &texts) const
+{
+    const QString dir = m_root + u'/' + folder;
+    // The standard wants the cache private to its user.
+    if (!QDir().mkpath(dir))
+        return false;
+    ::chmod(QFile::encodeName(m_root).constData(), 0700);
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Light compression: the write must not slow the folder load.
+    writer.setQuality(70);
+    if (!writer.write(image))
+        return false;
+    bytes = withTextChunks(bytes, texts);
+    if (bytes.isEmpty())
+        return false;
+
+    const QString target = dir + u'/' + entryName(absolutePath);
+    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0)
+        return false;
+    const bool written = writeFully(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed
+        || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+bool ThumbnailCache::store(const QString &absolutePath, qint64 mtime, qint64 fileSize,
+                           const QImage &picture, QSize full) const
+{
+    if (!covers(absolutePath) || picture.isNull())
+        return false;
+    const QImage image = picture.width() > NormalSize || picture.height() > NormalSize
+            ? picture.scaled(NormalSize, NormalSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : picture;
+    TextList texts {{"Thumb::URI", uriOf(absolutePath)},
+                    {"Thumb::MTime", QByteArray::number(mtime)},
+                    {"Thumb::Size", QByteArray::number(fileSize)}};
+    if (full.isValid()) {
+        texts.append(std::pair(QByteArray("Thumb::Image::Width"), QByteArray::number(full.width())));
+        texts.append(std::pair(QByteArray("Thumb::Image::Height"), QByteArray::number(full.height())));
+    }
+    texts.append(std::pair(QByteArray("Software"), QByteArray("Orvalis")));
+    return writeEntry(u"normal"_s, absolutePath, image, texts);
+}
+
+bool ThumbnailCache::storeFailure(const QString &absolutePath, qint64 mtime) const
+{
+    if (!covers(absolutePath))
+        return false;
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const TextList texts {{"Thumb::URI", uriOf(absolutePath)},
+                          {"Thumb::MTime", QByteArray::number(mtime)},
+                          {"Software", "Orvalis"}};
+    return writeEntry(QString::fromLatin1(FailFolder), absolutePath, image, texts);
+}
