@@ -37,9 +37,10 @@ QString FormOrvalis::caption()
     return QStringLiteral("Orvalis   Version 1.32");
 }
 
-FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
+FormOrvalis::FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
+    , m_startDir(startDir)
     , m_loader(new FolderLoader(m_folder, this))
     , m_launcher(DesktopLauncher::system())
 {
@@ -58,7 +59,7 @@ FormOrvalis::FormOrvalis(std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
 
 FormOrvalis::~FormOrvalis()
 {
-    ClearThumbs();
+    stopAndClearSheet();
 }
 
 void FormOrvalis::setSecondaryWindows(const SecondaryWindows &windows)
@@ -305,7 +306,7 @@ void FormOrvalis::connectParts()
         if (kind != FolderLoader::BuildKind::Load)
             return;
         m_fileStatus->clear();
-        ProposeBaseName();
+        refreshBaseNameProposal();
     });
 
     connect(m_sheet, &SheetView::picturePressed, this, &FormOrvalis::picturePressed);
@@ -344,7 +345,6 @@ bool FormOrvalis::eventFilter(QObject *watched, QEvent *event)
 void FormOrvalis::FormCreate()
 {
     m_folder.FileList.setMask(FolderFileList::defaultMask());
-    m_startDir = QDir::currentPath();
     m_controls->sizeCombo()->setCurrentIndex(1);
     m_folder.Sheet.geometry = CellGeometryFor(80, false);
     m_folder.FileList.setDirectory(m_startDir);
@@ -371,7 +371,7 @@ void FormOrvalis::readinifile()
         break;
     case SettingsReadResult::Status::Incorrect:
         showMessage(tr("Fichier Orvalis.ini incorrect"));
-        m_folder.CurrentFolder = QDir::currentPath();
+        m_folder.CurrentFolder = m_startDir;
         m_moveFolder = m_folder.CurrentFolder;
         break;
     case SettingsReadResult::Status::ReadError:
@@ -405,7 +405,7 @@ bool FormOrvalis::FormCloseQuery()
 
 void FormOrvalis::FormClose()
 {
-    ClearThumbs();
+    stopAndClearSheet();
     writeinifile();
 }
 
@@ -433,7 +433,7 @@ void FormOrvalis::showMessage(const QString &text)
     m_dialogs->showMessage(this, text);
 }
 
-void FormOrvalis::ClearThumbs()
+void FormOrvalis::stopAndClearSheet()
 {
     // No build result may land in an emptied list.
     m_loader->stop();
@@ -451,7 +451,7 @@ void FormOrvalis::RefreshLayout()
         m_folder.EndBusy();
 }
 
-void FormOrvalis::ProposeBaseName()
+void FormOrvalis::refreshBaseNameProposal()
 {
     std::u16string proposal;
     if (m_windows.renAll && ::ProposeBaseName(m_folder.FileList.namesU16(), proposal))
@@ -492,21 +492,24 @@ void FormOrvalis::picturePressed(int index)
 
 bool FormOrvalis::openFolder(const QString &path)
 {
-    if (!QDir::setCurrent(path)) {
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!canEnterFolder(folder)) {
         showMessage(tr("Impossible d'ouvrir le dossier %1").arg(path));
         return false;
     }
-    m_folder.FileList.setDirectory(QDir::currentPath());
+    // As the tree does: the listing and the tree follow the folder first, whatever the
+    // folder change handler then decides.
+    m_folder.FileList.setDirectory(folder);
     refreshFileList();
-    m_folderTree->showFolder(QDir::currentPath());
-    ShellTreeView1DblClick();
+    m_folderTree->showFolder(folder);
+    ShellTreeView1DblClick(folder);
     return true;
 }
 
 void FormOrvalis::openStartArgument(const QStringList &arguments)
 {
     const StartArgument a = readStartArgument(
-        arguments, [this](const QString &name) { return m_folder.FileList.matchesMask(name); });
+        arguments, m_startDir, [this](const QString &name) { return m_folder.FileList.matchesMask(name); });
     if (!a.error.isEmpty()) {
         showMessage(a.error);
         return;
@@ -532,28 +535,26 @@ void FormOrvalis::pictureFormatsChanged()
 {
     m_folder.FileList.setMask(FolderFileList::defaultMask());
     refreshFileList();
-    if (m_folderCombo->count() > 0 && enterSheetFolder()) // a folder has been shown
-        ShellTreeView1DblClick();
+    if (m_folderCombo->count() > 0 && returnToSheetFolder()) // a folder has been shown
+        ShellTreeView1DblClick(m_folder.CurrentFolder);
 }
 
 void FormOrvalis::ParcourirnouveauDossier1Click()
 {
     // The chosen (possibly new) folder is opened, which is what the user expects of it.
-    const QString folder = m_dialogs->chooseFolder(this, tr("Parcourir nouveau Dossier"), QDir::currentPath());
+    const QString folder = m_dialogs->chooseFolder(this, tr("Parcourir nouveau Dossier"),
+                                                 m_folder.CurrentFolder.isEmpty() ? m_startDir : m_folder.CurrentFolder);
     if (!folder.isEmpty())
         openFolder(folder);
 }
 
-void FormOrvalis::ShellTreeView1DblClick()
+void FormOrvalis::ShellTreeView1DblClick(const QString &folder)
 {
     if (m_folder.PendingMoves
         && !m_dialogs->confirm(this, tr("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
         return;
-    const QString folder = QDir::currentPath();
     if (folder.isEmpty())
         return;
-    // Any build of the old folder stops before the new folder's names replace its own.
-    m_loader->stop();
     m_folder.CurrentFolder = folder;
     m_folder.PendingMoves = false;
     m_sheet->surface()->show();
@@ -561,30 +562,32 @@ void FormOrvalis::ShellTreeView1DblClick()
     m_folderStatus->setText(folder);
     m_folderCombo->clear();
     m_folderCombo->addItem(folder);
-    if (m_folder.FileList.directory() != folder) { // opening the folder has just read it
+    m_pages->showList();
+    refreshUndo();
+    LoadFolder(folder);
+}
+
+void FormOrvalis::LoadFolder(const QString &folder)
+{
+    // A build of the folder shown before gives way; a command holding the sheet does not.
+    if (m_folder.BusyFlag && !m_loader->isBuilding())
+        return;
+    m_folder.PendingMoves = false;
+    m_folder.MoveSource = m_folder.MoveTarget = -1;
+    if (m_folder.FileList.directory() != folder) { // opening the folder has usually just read it
         m_folder.FileList.setDirectory(folder);
         refreshFileList();
     }
-    m_pages->showList();
-    refreshUndo();
-    LoadFolder();
-}
-
-void FormOrvalis::LoadFolder()
-{
-    if (m_folder.BusyFlag)
-        return;
-    m_folder.PendingMoves = false;
-    ClearThumbs();
-    m_folder.MoveSource = m_folder.MoveTarget = -1;
     if (m_folder.FileList.count() == 0) {
+        stopAndClearSheet();
         m_sheet->LayoutSheet();
         return;
     }
-    RefreshLayout();
     m_progress->setMaximum(m_folder.FileList.count());
     m_progress->setValue(0);
+    // Stops the running build and clears the sheet before it fills it again.
     m_loader->startLoad();
+    RefreshLayout();
 }
 
 void FormOrvalis::ThumbSizeChange()
@@ -621,15 +624,15 @@ void FormOrvalis::Valider1Click()
         showMessage(tr("Aucun fichier n'a été déplacé"));
         return;
     }
-    if (!enterSheetFolder())
+    if (!returnToSheetFolder())
         return;
-    ProposeBaseName();
+    refreshBaseNameProposal();
     m_folder.BeginBusy();
     m_progress->setMaximum(m_folder.Sheet.count());
     m_progress->setValue(0);
-    commitOrder(m_folder.Sheet.thumbList, m_folder.FileList,
-                {[this](const QString &message) { showMessage(message); },
-                 [this](int position) { m_progress->setValue(position); }});
+    const auto outcomes = commitOrder(m_folder.CurrentFolder, m_folder.sheetNames(), m_folder.FileList.names(),
+                                      progressReport());
+    applyRenames(m_folder.Sheet.thumbList, outcomes);
     m_folder.FileList.update();
     refreshFileList();
     m_folder.PendingMoves = false;

@@ -45,16 +45,18 @@ class FormOrvalis : public QMainWindow
 public:
     static QString caption();
 
-    // `dialogs` shows the messages; nullptr means the real message boxes.
-    explicit FormOrvalis(std::shared_ptr<UserDialogs> dialogs = nullptr, QWidget *parent = nullptr);
+    // `startDir` is the directory the program was started from; `dialogs` shows the
+    // messages, nullptr meaning the real message boxes.
+    explicit FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> dialogs = nullptr,
+                         QWidget *parent = nullptr);
     ~FormOrvalis() override;
 
     void setSecondaryWindows(const SecondaryWindows &windows);
     // What starts the "Système" programs and the screen saver; tests put a recording one.
     void setDesktopLauncher(std::unique_ptr<DesktopLauncher> launcher);
 
-    // Opens `path` as the folder tree does: makes it current, re-points the file list, then
-    // runs the folder change handler. False when the folder cannot be entered.
+    // Opens `path` as the folder tree does: re-points the file list and the tree, then runs
+    // the folder change handler. False when the folder cannot be entered.
     bool openFolder(const QString &path);
     // Opens what the command line names: a folder as openFolder does, or a picture's folder
     // with that picture pressed once the sheet is built. Other arguments are reported.
@@ -93,8 +95,9 @@ private:
     QString settingsPath() const;
 
     void RefreshLayout();
-    void ClearThumbs();
-    void ProposeBaseName();
+    // Stops any build and empties the sheet's lists.
+    void stopAndClearSheet();
+    void refreshBaseNameProposal();
     void refreshFileList();
     void showMessage(const QString &text);
     void reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
@@ -102,8 +105,8 @@ private:
     void picturePressed(int index);
 
     // Command handlers.
-    void ShellTreeView1DblClick();
-    void LoadFolder();
+    void ShellTreeView1DblClick(const QString &folder);
+    void LoadFolder(const QString &folder);
     void ThumbSizeChange();
     void AffichageNomimage1Click();
     void Arreteraffichage1Click();
@@ -121,7 +124,7 @@ private:
     // Slideshow.
     void connectSlideshow();
     void BitBtnDiapoClick();
-    void FileListBox1DblClick();
+    void showListedPictureAlone();
     void TrackBar1Change();
     bool giveUpPendingMoves();
 
@@ -134,7 +137,12 @@ private:
     void Annuler1Click();
     void refreshUndo();
     void recoverInterruptedBatches();
-    bool enterSheetFolder();
+    // Points the listing and the tree back at the sheet's folder before a command; false,
+    // after its message, when the folder cannot be entered any more.
+    bool returnToSheetFolder();
+    static bool canEnterFolder(const QString &folder);
+    // Shows each failure in a box and drives the progress bar.
+    FileCommandReport progressReport();
     std::vector<int> selectedPositions() const;
     // The selected positions for trash or move; empty (after its message) when none.
     std::vector<int> selectionToAct();

@@ -14,17 +14,18 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 
-bool FormOrvalis::enterSheetFolder()
+bool FormOrvalis::returnToSheetFolder()
 {
     // The sheet's own folder, as it is now: after a refused folder change the tree and the
     // listing show another folder, whose files must not be touched; and a file removed
     // outside is reported by name.
-    if (!QDir::setCurrent(m_folder.CurrentFolder)) {
+    if (!canEnterFolder(m_folder.CurrentFolder)) {
         showMessage(tr("Impossible d'ouvrir le dossier %1").arg(m_folder.CurrentFolder));
         return false;
     }
@@ -50,6 +51,12 @@ QStringList FormOrvalis::namesAt(const std::vector<int> &positions) const
     return names;
 }
 
+FileCommandReport FormOrvalis::progressReport()
+{
+    return {[this](const QString &message) { showMessage(message); },
+            [this](int index) { m_progress->setValue(index); }};
+}
+
 void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp)
 {
     // The renames follow the file list's order; the sheet shows it only while it has no
@@ -63,7 +70,7 @@ void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes,
     m_folder.EndBusy();
     refreshUndo();
     if (!inStep) {
-        LoadFolder();
+        LoadFolder(m_folder.CurrentFolder);
         return;
     }
     if (m_controls->nameCheck()->isChecked())
@@ -77,22 +84,21 @@ void FormOrvalis::Renommertout1Click()
     const bool movesGivenUp = m_folder.PendingMoves;
     if (movesGivenUp && !m_dialogs->confirm(this, abandonMovesQuestion()))
         return;
-    if (m_windows.renAll->exec() != QDialog::Accepted || !enterSheetFolder())
+    if (m_windows.renAll->exec() != QDialog::Accepted || !returnToSheetFolder())
         return;
     const QStringList names = m_folder.FileList.names();
     m_folder.BeginBusy();
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = renameAll(m_folder.CurrentFolder, names, m_windows.renAll->baseName(),
-                                    {[this](const QString &m) { showMessage(m); },
-                                     [this](int i) { m_progress->setValue(i); }});
+                                    progressReport());
     m_folder.PendingMoves = false;
     afterFolderRenames(outcomes, movesGivenUp);
 }
 
 void FormOrvalis::Axx1Click()
 {
-    if (m_folder.BusyFlag || !enterSheetFolder())
+    if (m_folder.BusyFlag || !returnToSheetFolder())
         return;
     const QStringList names = m_folder.FileList.names();
     const bool movesGivenUp = m_folder.PendingMoves;
@@ -100,8 +106,7 @@ void FormOrvalis::Axx1Click()
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = removePrefixes(m_folder.CurrentFolder, names,
-                                         {[this](const QString &m) { showMessage(m); },
-                                          [this](int i) { m_progress->setValue(i); }});
+                                         progressReport());
     m_folder.PendingMoves = false;
     afterFolderRenames(outcomes, movesGivenUp);
 }
@@ -186,8 +191,7 @@ void FormOrvalis::Supprimer1Click()
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = trashFiles(m_folder.CurrentFolder, names,
-                                     {[this](const QString &m) { showMessage(m); },
-                                      [this](int i) { m_progress->setValue(i); }},
+                                     progressReport(),
                                      [this](const QString &question) { return m_dialogs->confirm(this, question); });
     // Only the files that left the folder leave the sheet; the others stay, selected.
     std::vector<int> gone;
@@ -204,17 +208,14 @@ void FormOrvalis::Dplacer1Click()
         return;
     const QStringList names = namesAt(selected);
     const QString destination = m_dialogs->chooseFolder(this, tr("Déplacer"), m_moveFolder);
-    if (destination.isEmpty()) {
-        QDir::setCurrent(m_folder.CurrentFolder);
+    if (destination.isEmpty())
         return;
-    }
     m_moveFolder = destination;
     m_folder.BeginBusy();
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = moveFiles(m_folder.CurrentFolder, names, destination,
-                                    {[this](const QString &m) { showMessage(m); },
-                                     [this](int i) { m_progress->setValue(i); }});
+                                    progressReport());
     std::vector<int> gone;
     for (std::size_t k = 0; k < outcomes.size(); ++k)
         if (outcomes[k].moved())
@@ -229,7 +230,7 @@ void FormOrvalis::Annuler1Click()
         return;
     if (m_folder.PendingMoves && !m_dialogs->confirm(this, abandonMovesQuestion()))
         return;
-    if (!enterSheetFolder())
+    if (!returnToSheetFolder())
         return;
     const std::optional<StoredJournal> batch = undoableBatch(m_folder.CurrentFolder);
     if (!batch) {
@@ -240,13 +241,13 @@ void FormOrvalis::Annuler1Click()
     m_folder.BeginBusy();
     m_progress->setMaximum(int(batch->record.batch.pairs.size()));
     m_progress->setValue(0);
-    undoBatch(*batch, {[this](const QString &m) { showMessage(m); }, [this](int i) { m_progress->setValue(i); }});
+    undoBatch(*batch, progressReport());
     m_progress->setValue(0);
     m_folder.EndBusy();
     m_folder.FileList.update();
     refreshFileList();
     refreshUndo();
-    LoadFolder();
+    LoadFolder(m_folder.CurrentFolder);
 }
 
 void FormOrvalis::refreshUndo()
@@ -263,4 +264,10 @@ void FormOrvalis::recoverInterruptedBatches()
             recoverBatch(journal, answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave,
                          {[this](const QString &m) { showMessage(m); }, {}});
     }
+}
+
+bool FormOrvalis::canEnterFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isExecutable();
 }

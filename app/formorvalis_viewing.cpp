@@ -33,7 +33,7 @@ void FormOrvalis::connectSlideshow()
     m_slideshow->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
     connect(m_controls->stretchCheck(), &QCheckBox::toggled, m_slideshow, &Slideshow::setStretch);
     connect(m_controls->speedSlider(), &QSlider::valueChanged, this, &FormOrvalis::TrackBar1Change);
-    connect(m_pages->fileList(), &QListWidget::itemDoubleClicked, this, &FormOrvalis::FileListBox1DblClick);
+    connect(m_pages->fileList(), &QListWidget::itemDoubleClicked, this, &FormOrvalis::showListedPictureAlone);
     connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
     connect(m_slideshow, &Slideshow::slideFailed, this, &FormOrvalis::reportCannotShow);
 }
@@ -56,10 +56,10 @@ void FormOrvalis::BitBtnDiapoClick()
             return;
         m_pages->showList();
     }
-    m_slideshow->BitBtnDiapoClick();
+    m_slideshow->startOrStop();
 }
 
-void FormOrvalis::FileListBox1DblClick()
+void FormOrvalis::showListedPictureAlone()
 {
     if (!m_slideshow->isRunning() && !giveUpPendingMoves())
         return;

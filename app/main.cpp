@@ -9,6 +9,7 @@
 #include "wallpaper/formwallpaper.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLocale>
 
@@ -33,7 +34,8 @@ int main(int argc, char *argv[])
 
     // The windows in their start order; all live until the end, only the main window's
     // closing ends the program.
-    FormOrvalis formOrvalis;
+    // The one reading of the working directory: the program never changes it.
+    FormOrvalis formOrvalis(QDir::currentPath());
     FormRenAll formRenAll(&formOrvalis);
     FormAide formAide(&formOrvalis);
     FormRenOne formRenOne(&formOrvalis);

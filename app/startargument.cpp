@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-StartArgument readStartArgument(const QStringList &arguments, const std::function<bool(const QString &)> &isPicture)
+StartArgument readStartArgument(const QStringList &arguments, const QString &startDir,
+                                const std::function<bool(const QString &)> &isPicture)
 {
     StartArgument r;
     if (arguments.isEmpty())
@@ -17,7 +18,7 @@ StartArgument readStartArgument(const QStringList &arguments, const std::functio
         return r;
     }
     const QString &path = arguments.first();
-    const QFileInfo info(path);
+    const QFileInfo info(QDir(startDir), path);
     if (path.isEmpty() || !info.exists()) {
         r.error = QCoreApplication::translate("StartArgument", "Le dossier ou l'image « %1 » n'existe pas.").arg(path);
         return r;

@@ -16,6 +16,7 @@ struct StartArgument
 };
 
 // `arguments` are the program's own, without its name and with Qt's options already taken
-// out; relative paths are resolved against the current directory. `isPicture` says whether
-// a file name is one the sheet would show.
-StartArgument readStartArgument(const QStringList &arguments, const std::function<bool(const QString &)> &isPicture);
+// out; relative paths are resolved against `startDir`, where the program was started.
+// `isPicture` says whether a file name is one the sheet would show.
+StartArgument readStartArgument(const QStringList &arguments, const QString &startDir,
+                                const std::function<bool(const QString &)> &isPicture);

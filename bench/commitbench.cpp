@@ -63,9 +63,8 @@ int main(int argc, char *argv[])
     for (int run = 0; run < 5; ++run) {
         QTemporaryDir dir;
         makeFiles(dir.path(), count);
-        QDir::setCurrent(dir.path());
         auto dialogs = std::make_shared<CountingDialogs>();
-        FormOrvalis w(dialogs);
+        FormOrvalis w(dir.path(), dialogs);
         // The sheet as a load leaves it; only the commit is timed.
         w.openFolder(dir.path());
         while (w.isBuilding())

@@ -28,10 +28,11 @@ int main(int argc, char *argv[])
     }
     const int slides = argc > 2 ? std::atoi(argv[2]) : 40;
 
-    FormOrvalis w;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    FormOrvalis w(folder);
     w.resize(1127, 657);
     w.show();
-    w.openFolder(QString::fromLocal8Bit(argv[1]));
+    w.openFolder(folder);
     (void)QTest::qWaitFor([&] { return !w.isBuilding(); }, 600000);
 
     auto *list = w.findChild<QListWidget *>(QStringLiteral("fileList"));

@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         qFatal("cannot make the hostile pictures");
 
     for (int run = 0; run < repeat; ++run) {
-        FormOrvalis w(std::make_shared<SilentDialogs>());
+        FormOrvalis w(dir.path(), std::make_shared<SilentDialogs>());
         w.resize(1127, 657);
         w.show();
         KeyProbe probe;

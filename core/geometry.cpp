@@ -15,7 +15,7 @@ CellGeometry CellGeometryFor(int cellSize, bool withNames)
     return g;
 }
 
-SheetSize LayoutSheet(CellGeometry &g, int sheetWidth, int viewHeight, int count)
+SheetSize ArrangeGrid(CellGeometry &g, int sheetWidth, int viewHeight, int count)
 {
     SheetSize size;
     size.width = std::max(0, sheetWidth);

@@ -49,7 +49,7 @@ struct SheetSize
 // Lays out `count` cells on a sheet `sheetWidth` wide, seen through a view `viewHeight` high:
 // sets ColumnCount, RowCount and ItemCount and returns the sheet's size (never shorter than
 // the view less one pixel). A sheet narrower than one cell still gets one column.
-SheetSize LayoutSheet(CellGeometry &g, int sheetWidth, int viewHeight, int count);
+SheetSize ArrangeGrid(CellGeometry &g, int sheetWidth, int viewHeight, int count);
 
 // Top-left corner of cell `index` in sheet pixels; no range check.
 Point CellOrigin(const CellGeometry &g, int index);

@@ -34,26 +34,3 @@ inline bool makePicture(const QString &path, int w, int h, const QColor &colour 
     QFile::remove(png);
     return ok;
 }
-
-// A temporary folder that is the process's current directory while the object lives, as
-// the shown folder is for the program.
-class CurrentTempDir
-{
-public:
-    CurrentTempDir()
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(m_dir.path());
-    }
-    ~CurrentTempDir() { QDir::setCurrent(m_previous); }
-    CurrentTempDir(const CurrentTempDir &) = delete;
-    CurrentTempDir &operator=(const CurrentTempDir &) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};

@@ -344,7 +344,7 @@ ColourSwatch *FormWallpaper::makeSwatch(ColourRef colour, const QString &name, c
     auto *swatch = new ColourSwatch(colour, this);
     swatch->setObjectName(name);
     swatch->setAccessibleName(accessibleName);
-    connect(swatch, &ColourSwatch::pressed, this, [this, swatch] { ShapeMouseDown(swatch); });
+    connect(swatch, &ColourSwatch::pressed, this, [this, swatch] { chooseSwatchColour(swatch); });
     return swatch;
 }
 
@@ -506,7 +506,7 @@ void FormWallpaper::MMPos1Click(int group, int tag)
         m_picturePlacement = tag;
 }
 
-void FormWallpaper::ShapeMouseDown(ColourSwatch *swatch)
+void FormWallpaper::chooseSwatchColour(ColourSwatch *swatch)
 {
     const std::optional<QColor> chosen = m_dialogs->chooseColour(this, m_lastChosenColour);
     if (!chosen)

@@ -56,7 +56,7 @@ public:
     // A placement button of `group` (1 calendar, 2 picture) carrying `tag`.
     void MMPos1Click(int group, int tag);
     // Any of the colour swatches.
-    void ShapeMouseDown(ColourSwatch *swatch);
+    void chooseSwatchColour(ColourSwatch *swatch);
     void Panel3MouseDown();
     void Panel1MouseDown();
     void Panel2MouseDown();

@@ -1,5 +1,6 @@
 #include "app/commands/batchjournal.h"
 
+#include "app/commands/filecommands.h"
 #include "platform/files/fileops.h"
 
 #include <QCoreApplication>
@@ -25,18 +26,6 @@ bool presentAt(const QString &path)
 FileOpResult carry(const RenameBatch &batch, const QString &from, const QString &to)
 {
     return batch.folder == batch.target ? renameNoReplace(from, to) : moveFileNoReplace(from, to);
-}
-
-void fail(const FileCommandReport &report, const QString &message)
-{
-    if (report.failed)
-        report.failed(message);
-}
-
-void progress(const FileCommandReport &report, int index)
-{
-    if (report.progressed)
-        report.progressed(index);
 }
 
 } // namespace
@@ -128,13 +117,13 @@ int undoBatch(const StoredJournal &journal, const FileCommandReport &report)
             log.done(i);
             ++restored;
         } else if (result.error == EEXIST) {
-            fail(report, undoTakenText(name, back));
+            report.fail(undoTakenText(name, back));
         } else if (result.error == ENOENT && result.failedPath == name) {
-            fail(report, undoGoneText(name));
+            report.fail(undoGoneText(name));
         } else {
-            fail(report, renameErrorText(name, back));
+            report.fail(renameErrorText(name, back));
         }
-        progress(report, int(i));
+        report.progress(int(i));
     }
     return restored;
 }
@@ -192,16 +181,16 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
                 if (carry(batch, oldPath, newPath))
                     writer.markDone(i);
                 else
-                    fail(report, renameErrorText(oldPath, newPath));
+                    report.fail(renameErrorText(oldPath, newPath));
                 break;
             case PairStep::Nothing:
                 if (!done[i] && presentAt(newPath))
                     writer.markDone(i); // done before the crash, not yet recorded
                 break;
-            case PairStep::Gone: fail(report, undoGoneText(oldPath)); break;
-            case PairStep::Taken: fail(report, renameErrorText(oldPath, newPath)); break;
+            case PairStep::Gone: report.fail(undoGoneText(oldPath)); break;
+            case PairStep::Taken: report.fail(renameErrorText(oldPath, newPath)); break;
             }
-            progress(report, int(i));
+            report.progress(int(i));
         }
         writer.finish(BatchState::Complete);
         return true;
@@ -211,13 +200,13 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
             switch (TakeBackStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
             case PairStep::Rename:
                 if (!carry(batch, newPath, oldPath))
-                    fail(report, renameErrorText(newPath, oldPath));
+                    report.fail(renameErrorText(newPath, oldPath));
                 break;
             case PairStep::Nothing: break;
-            case PairStep::Gone: fail(report, undoGoneText(newPath)); break;
-            case PairStep::Taken: fail(report, undoTakenText(newPath, oldPath)); break;
+            case PairStep::Gone: report.fail(undoGoneText(newPath)); break;
+            case PairStep::Taken: report.fail(undoTakenText(newPath, oldPath)); break;
             }
-            progress(report, int(n - 1 - i));
+            report.progress(int(n - 1 - i));
         }
         writer.finish(BatchState::Undone);
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commands/filecommands.h"
+#include "app/commands/filecommandreport.h"
 #include "platform/files/journalfile.h"
 
 #include <QString>

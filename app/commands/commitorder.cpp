@@ -1,50 +1,52 @@
 #include "app/commands/commitorder.h"
 
 #include "app/commands/batchjournal.h"
-#include "app/commands/filecommands.h"
 #include "core/naming.h"
 #include "platform/files/fileops.h"
-#include "platform/files/folderfilelist.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitReport &report)
+std::vector<RenameOutcome> commitOrder(const QString &folder, const QStringList &sheetNames,
+                                       const QStringList &listed, const FileCommandReport &report)
 {
-    const int n = int(list.size());
+    const int n = int(sheetNames.size());
     const int digits = PositionDigits(n);
-    const QDir folder = QDir::current();
+    const QDir dir(folder);
     // Every pair is known, and journaled, before the first rename.
-    RenameBatch batch = newBatch(BatchKind::Commit, folder.absolutePath(), folder.absolutePath());
+    RenameBatch batch = newBatch(BatchKind::Commit, folder, folder);
     batch.pairs.reserve(std::size_t(n));
-    std::vector<int> listedAt(std::size_t(n), -1);
+    std::vector<RenameOutcome> outcomes(static_cast<std::size_t>(n));
+    std::vector<int> pairOf(std::size_t(n), -1);
     for (int p = 0; p < n; ++p) {
-        const std::u16string &entry = list[std::size_t(p)].name;
-        const int listed = listing.IndexOf(QString::fromStdU16String(entry));
-        std::u16string renamed = OrderPrefix(p, digits) + entry;
-        if (listed >= 0 && IsPlainFileName(renamed)) {
-            listedAt[std::size_t(p)] = listed;
-            batch.pairs.push_back({listing.at(listed).toStdU16String(), std::move(renamed)});
+        RenameOutcome &outcome = outcomes[std::size_t(p)];
+        const int at = indexOfName(listed, sheetNames[p]);
+        outcome.oldName = at >= 0 ? listed[at] : sheetNames[p];
+        outcome.status = RenameOutcome::Status::Refused;
+        const std::u16string renamed = OrderPrefix(p, digits) + sheetNames[p].toStdU16String();
+        outcome.newName = QString::fromStdU16String(renamed);
+        if (at >= 0 && IsPlainFileName(renamed)) {
+            pairOf[std::size_t(p)] = int(batch.pairs.size());
+            batch.pairs.push_back({outcome.oldName.toStdU16String(), renamed});
         }
     }
     JournaledBatch journal(batch, report.failed);
 
-    std::size_t pair = 0;
     for (int p = 0; p < n; ++p) {
-        std::u16string &entry = list[std::size_t(p)].name;
-        if (listedAt[std::size_t(p)] < 0) {
-            report.failed(QCoreApplication::translate("FileCommands", "Erreur en renommant %1").arg(QString::fromStdU16String(entry)));
+        RenameOutcome &outcome = outcomes[std::size_t(p)];
+        const int pair = pairOf[std::size_t(p)];
+        if (pair < 0) {
+            report.fail(QCoreApplication::translate("FileCommands", "Erreur en renommant %1").arg(sheetNames[p]));
         } else {
-            const QString old = QString::fromStdU16String(batch.pairs[pair].oldName);
-            const QString renamed = QString::fromStdU16String(batch.pairs[pair].newName);
-            if (renameNoReplace(folder.filePath(old), folder.filePath(renamed))) {
-                entry = batch.pairs[pair].newName;
-                journal.done(pair);
+            outcome.result = renameNoReplace(dir.filePath(outcome.oldName), dir.filePath(outcome.newName));
+            if (outcome.result) {
+                outcome.status = RenameOutcome::Status::Renamed;
+                journal.done(std::size_t(pair));
             } else {
-                report.failed(renameErrorText(old, renamed));
+                report.fail(renameErrorText(outcome.oldName, outcome.newName));
             }
-            ++pair;
         }
-        report.progressed(p);
+        report.progress(p);
     }
+    return outcomes;
 }

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "core/thumblist.h"
+#include "app/commands/filecommands.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <functional>
+#include <vector>
 
-class FolderFileList;
-
-// Makes the sheet's order permanent: every entry's file is renamed to "A" + its position
-// (zero-padded to the digits the count needs) + its current name, in position order, each
-// straight to its final name and never over an existing file. A failure is reported and
-// the loop goes on; the entry then keeps its name. Window thread only.
-struct CommitReport
-{
-    std::function<void(const QString &message)> failed; // shown before the loop goes on
-    std::function<void(int position)> progressed;
-};
-
-// `listing` is the folder's file list (names looked up without regard to case); file
-// names are resolved against the current directory, which is the shown folder.
-void commitOrder(ThumbList &list, const FolderFileList &listing, const CommitReport &report);
+// Makes the sheet's order permanent: the file of each sheet entry is renamed to "A" + its
+// position (zero-padded to the digits the count needs) + its sheet name, in position order,
+// each straight to its final name and never over an existing file. An entry's file is
+// found in `listed` (the folder's listing) by its exact name, else without regard to case.
+// A failure is reported and the loop goes on. Returns one outcome per sheet position,
+// which the window applies to the sheet. Window thread only; blocks on the disk.
+std::vector<RenameOutcome> commitOrder(const QString &folder, const QStringList &sheetNames,
+                                       const QStringList &listed, const FileCommandReport &report);

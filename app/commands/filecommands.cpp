@@ -69,18 +69,6 @@ QString deleteFailedText(const QString &path)
 
 namespace {
 
-void progress(const FileCommandReport &report, int index)
-{
-    if (report.progressed)
-        report.progressed(index);
-}
-
-void fail(const FileCommandReport &report, const QString &message)
-{
-    if (report.failed)
-        report.failed(message);
-}
-
 // One rename inside `folder`, never over an existing entry. A name that is not a plain file
 // name would rename the file out of the folder, or to a cut name: refused unasked.
 RenameOutcome renameInFolder(const QDir &folder, const QString &oldName, const QString &newName)
@@ -132,10 +120,10 @@ std::vector<RenameOutcome> runPlanned(BatchKind kind, const QString &folder, con
         const QString &old = names[qsizetype(i)];
         outcomes.push_back(renameInFolder(dir, old, planned[i]));
         if (outcomes.back().status == RenameOutcome::Status::Refused)
-            fail(report, renameErrorText(old, planned[i]));
+            report.fail(renameErrorText(old, planned[i]));
         else if (outcomes.back().renamed())
             journal.done(std::size_t(pairOf[i]));
-        progress(report, int(i));
+        report.progress(int(i));
     }
     return outcomes;
 }
@@ -216,7 +204,7 @@ std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &n
         case TrashResult::Status::Vanished: outcome.status = TrashOutcome::Status::Vanished; break;
         case TrashResult::Status::Failed:
             outcome.status = TrashOutcome::Status::Failed;
-            fail(report, trashFailedText(path));
+            report.fail(trashFailedText(path));
             break;
         case TrashResult::Status::NoTrash:
             if (!confirm || !confirm(deleteForGoodQuestion(path))) {
@@ -225,12 +213,12 @@ std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &n
                 outcome.status = TrashOutcome::Status::DeletedForGood;
             } else {
                 outcome.status = TrashOutcome::Status::Failed;
-                fail(report, deleteFailedText(path));
+                report.fail(deleteFailedText(path));
             }
             break;
         }
         outcomes.push_back(outcome);
-        progress(report, i);
+        report.progress(i);
     }
     return outcomes;
 }
@@ -292,10 +280,10 @@ std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &nam
     for (int i = 0; i < names.size(); ++i) {
         outcomes.push_back(MoveOneFile(from.filePath(names[i]), to.filePath(names[i])));
         if (!outcomes.back().moved())
-            fail(report, moveMessage(outcomes.back()));
+            report.fail(moveMessage(outcomes.back()));
         else if (pairOf[std::size_t(i)] >= 0)
             journal.done(std::size_t(pairOf[std::size_t(i)]));
-        progress(report, i);
+        report.progress(i);
     }
     return outcomes;
 }

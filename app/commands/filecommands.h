@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/thumblist.h"
+#include "app/commands/filecommandreport.h"
 #include "platform/files/fileops.h"
 
 #include <QString>
@@ -14,12 +15,6 @@
 // failure through `failed` as it happens (the loop then goes on) and returns what became
 // of each file, in the order given. No widgets: the window shows the messages, asks the
 // questions and brings the sheet in line. Window thread only; they block on the disk.
-
-struct FileCommandReport
-{
-    std::function<void(const QString &message)> failed; // a plain box, before the loop goes on
-    std::function<void(int index)> progressed; // after each file; may be empty
-};
 
 // The texts of the commands, for the window's boxes.
 QString abandonMovesQuestion(); // asked before rename all when moves are pending

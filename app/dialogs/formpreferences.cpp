@@ -40,7 +40,7 @@ FormPreferences::FormPreferences(std::shared_ptr<UserDialogs> dialogs, QWidget *
     auto *layout = new QVBoxLayout(this);
     for (QCheckBox *box : {m_uprightCheck, m_embeddedCheck, m_sharedCacheCheck, m_extraFormatsCheck}) {
         layout->addWidget(box);
-        connect(box, &QCheckBox::toggled, this, &FormPreferences::SwitchClick);
+        connect(box, &QCheckBox::toggled, this, &FormPreferences::applySwitches);
     }
     layout->addStretch(1);
 }
@@ -52,7 +52,7 @@ void FormPreferences::loadPreferences()
     setPictureOptions(readPreferences(preferencesPath()));
 }
 
-void FormPreferences::SwitchClick()
+void FormPreferences::applySwitches()
 {
     const PictureOptions before = pictureOptions();
     PictureOptions options;

@@ -29,7 +29,7 @@ signals:
     void extraFormatsChanged();
 
 private:
-    void SwitchClick();
+    void applySwitches();
 
     std::shared_ptr<UserDialogs> m_dialogs;
     QCheckBox *m_uprightCheck = nullptr;

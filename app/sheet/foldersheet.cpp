@@ -29,12 +29,20 @@ QString FolderSheet::pathOf(const QString &name) const
     return QDir(CurrentFolder).filePath(name);
 }
 
+QStringList FolderSheet::sheetNames() const
+{
+    QStringList names;
+    names.reserve(Sheet.count());
+    for (const ThumbItem &item : Sheet.thumbList)
+        names << QString::fromStdU16String(item.name);
+    return names;
+}
+
 QStringList FolderSheet::sheetPaths() const
 {
-    QStringList paths;
-    paths.reserve(Sheet.count());
+    QStringList paths = sheetNames();
     const QDir folder(CurrentFolder);
-    for (const ThumbItem &item : Sheet.thumbList)
-        paths << folder.filePath(QString::fromStdU16String(item.name));
+    for (QString &name : paths)
+        name = folder.filePath(name);
     return paths;
 }

@@ -14,13 +14,11 @@ struct FolderSheet
 {
     ThumbSheet Sheet;
     FolderFileList FileList;
-    // The folder whose pictures the sheet shows. Every file of the sheet is resolved
-    // against it, never against the process's current directory, which the tree may have
-    // moved on after a refused folder change.
+    // The folder whose pictures the sheet shows: the one source of it. Every name of the
+    // sheet is resolved against it; the process never changes its working directory.
     QString CurrentFolder;
     bool PendingMoves = false; // the sheet's order differs from the files' names
     bool BusyFlag = false; // a command or a build holds the sheet
-    bool BuildingFlag = false;
     bool CancelFlag = false; // Esc during a load
     int MoveSource = -1;
     int MoveTarget = -1;
@@ -30,6 +28,8 @@ struct FolderSheet
     void EndBusy();
 
     QString nameAt(int index) const;
+    // The names of every item, in sheet order.
+    QStringList sheetNames() const;
     // The full path of a sheet file name, in the sheet's folder.
     QString pathOf(const QString &name) const;
     // The full paths of every item, in sheet order.

@@ -52,7 +52,7 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
 
 } // namespace
 
-void PaintCell(QPainter &p, const CellPaint &cell)
+void drawCell(QPainter &p, const CellPaint &cell)
 {
     const CellGeometry &g = *cell.geometry;
     const int x = cell.origin.x, y = cell.origin.y;

@@ -33,4 +33,4 @@ struct CellPaint
 
 // Paints one cell: white, the yellow highlight square, the white inner frame, the thumbnail
 // at the margin and the name lines.
-void PaintCell(QPainter &p, const CellPaint &cell);
+void drawCell(QPainter &p, const CellPaint &cell);

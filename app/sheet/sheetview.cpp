@@ -141,7 +141,7 @@ void SheetView::LayoutSheet()
     // A new folder starts without a current cell; a resize keeps it.
     if (!m_folder.Sheet.IsValidItem(m_current))
         m_current = -1;
-    const SheetSize size = ::LayoutSheet(m_folder.Sheet.geometry, viewport()->width(), viewport()->height(),
+    const SheetSize size = ArrangeGrid(m_folder.Sheet.geometry, viewport()->width(), viewport()->height(),
                                          m_folder.FileList.count());
     m_surface->setFixedSize(size.width, size.height);
     verticalScrollBar()->setValue(0);
@@ -182,8 +182,6 @@ void SheetView::PaintCell(int index, bool highlighting)
 
 void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
 {
-    if (m_folder.BuildingFlag)
-        return;
     const ThumbSheet &sheet = m_folder.Sheet;
     const CellGeometry &g = sheet.geometry;
     const int columns = std::max(1, g.ColumnCount);
@@ -204,7 +202,7 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
         cell.highlighted = m_cellPaints.value(i, true) && sheet.IsSelected(i);
         cell.withName = m_namesShown;
         cell.name = QString::fromStdU16String(item.name);
-        ::PaintCell(painter, cell);
+        drawCell(painter, cell);
     }
     // What was asked for has now been drawn; later repaints highlight again.
     for (auto it = m_cellPaints.begin(); it != m_cellPaints.end();)
@@ -252,7 +250,6 @@ bool SheetView::showZoom(const QString &name, int index)
     m_zoomShown = true;
     m_zoomImage = QImage();
     m_zoomRect = QRect();
-    m_folder.BuildingFlag = false;
     m_surface->update();
     const PictureRequest request{path, fit ? QSize(W - 24, H - 4) : QSize()};
     m_zoomDecode->start(request, [this, name, index, W, H, p, fit](DecodedPicture picture) {
@@ -347,7 +344,6 @@ void SheetView::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifier
         ClearSelection();
         setMark(i, true);
         PaintCell(i, true);
-        m_folder.BuildingFlag = false;
         showZoom(m_folder.nameAt(i), i);
         emit selectionChanged();
         return;

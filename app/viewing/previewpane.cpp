@@ -29,7 +29,7 @@ PreviewPane::PreviewPane(const FolderSheet &folder, QAbstractScrollArea *sheetAr
     m_enlarged->setAccessibleName(tr("Image agrandie"));
     m_enlarged->setCursor(Qt::PointingHandCursor);
     m_enlarged->hide();
-    connect(m_enlarged, &PictureView::clicked, this, &PreviewPane::EnlargedViewClick);
+    connect(m_enlarged, &PictureView::clicked, this, &PreviewPane::hideEnlargedView);
 }
 
 void PreviewPane::ShowInPreview(int index)
@@ -86,7 +86,7 @@ bool PreviewPane::isDecoding() const
     return m_previewDecode->isPending() || m_enlargeDecode->isPending();
 }
 
-void PreviewPane::EnlargedViewClick()
+void PreviewPane::hideEnlargedView()
 {
     m_enlargeDecode->cancel();
     m_enlarged->hide();

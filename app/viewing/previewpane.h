@@ -33,7 +33,7 @@ public:
     void ImageVueClick();
     // A preview or enlarged picture still being decoded.
     bool isDecoding() const;
-    void EnlargedViewClick();
+    void hideEnlargedView();
 
 signals:
     // At the press, before the picture is read: the page should come to the front.

@@ -49,7 +49,7 @@ bool Slideshow::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void Slideshow::BitBtnDiapoClick()
+void Slideshow::startOrStop()
 {
     if (isRunning()) {
         StopSlideshow();

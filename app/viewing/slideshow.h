@@ -36,7 +36,7 @@ public:
     void setStretch(bool on) { m_stretch = on; }
 
     // Starts when stopped, stops when running.
-    void BitBtnDiapoClick();
+    void startOrStop();
     // Stops and shows the current picture again; nothing when stopped.
     void StopSlideshow();
     // Empties the sheet and shows the list's current picture.

@@ -1,6 +1,7 @@
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QAccessible>
@@ -28,15 +29,11 @@ void recordNotice(QAccessibleEvent *event)
 } // namespace
 
 // What the sheet tells assistive technologies, read in-process through Qt's interfaces.
-class AccessibilityTest : public QObject
+class AccessibilityTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
-
     QWidget *sheet() const { return m_w->sheetView()->surface(); }
     QAccessibleInterface *list() const { return QAccessible::queryAccessibleInterface(sheet()); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(sheet(), k, m); }
@@ -65,25 +62,21 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(makeFolder());
         for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             QVERIFY(makePicture(m_dir->filePath(QString::fromLatin1(name)), 640, 480));
         QVERIFY(writeBytes(m_dir->filePath("e.bmp"), "BM")); // shows nothing
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_w->show();
+        startWindow();
         m_w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        m_w->openFolder(m_dir->path());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_w->isBuilding(), 20000);
+        QVERIFY(showFolder());
         s_sheet = sheet();
         s_notices.clear();
     }
     void cleanup()
     {
         s_sheet = nullptr;
-        m_w.reset();
-        m_dir.reset();
+        tearDown();
     }
 
     void cellsAreListItems()

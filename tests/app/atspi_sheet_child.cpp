@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         if (!image.save(folder.filePath(QString::fromLatin1(name))))
             return 2;
     }
-    FormOrvalis window(std::make_shared<RecordingDialogs>());
+    FormOrvalis window(folder.path(), std::make_shared<RecordingDialogs>());
     window.show();
     window.openFolder(folder.path());
     if (!QTest::qWaitFor([&] { return !window.isBuilding(); }, 20000))

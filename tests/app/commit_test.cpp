@@ -1,7 +1,7 @@
-#include "app/commands/formrenall.h"
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QCryptographicHash>
@@ -34,17 +34,11 @@ QStringList namesOnDisk(const QString &dir)
 } // namespace
 
 // "Valider" on real folders: what ends up on disk.
-class CommitTest : public QObject
+class CommitTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
-    std::unique_ptr<FormRenAll> m_renAll;
-
-    QString path(const QString &name) const { return m_dir->filePath(name); }
     void makeFiles(const QStringList &names)
     {
         for (const QString &name : names) {
@@ -55,13 +49,9 @@ private:
     }
     FormOrvalis &open()
     {
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_renAll = std::make_unique<FormRenAll>();
-        m_w->setSecondaryWindows({m_renAll.get()});
-        m_w->openFolder(m_dir->path());
+        startWindow();
         // (a helper that returns the window cannot use QVERIFY)
-        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 60000))
+        if (!showFolder())
             QTest::qFail("the folder load did not end", __FILE__, __LINE__);
         m_dialogs->messages.clear();
         return *m_w;
@@ -78,17 +68,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<CurrentTempDir>();
-        QVERIFY(m_dir->isValid());
-    }
-    void cleanup()
-    {
-        m_w.reset();
-        m_renAll.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(makeFolder()); }
+    void cleanup() { tearDown(); }
 
     void nothingMovedRenamesNothing()
     {
@@ -192,7 +173,7 @@ private slots:
     {
         makeFiles({"a.jpg", "b.jpg"});
         FormOrvalis &w = open();
-        CurrentTempDir other; // holds a file of the same name, which must stay as it is
+        QTemporaryDir other; // holds a file of the same name, which must stay as it is
         QVERIFY(writeBytes(other.filePath("a.jpg"), "other"));
         makePendingMoves();
         m_dialogs->answers << false; // keep the moves
@@ -203,7 +184,7 @@ private slots:
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A1b.jpg"}));
         QCOMPARE(namesOnDisk(other.path()), QStringList({"a.jpg"}));
         QCOMPARE(readBytes(other.filePath("a.jpg")), QByteArray("other"));
-        QCOMPARE(QDir::currentPath(), m_dir->path());
+        QCOMPARE(w.folder().CurrentFolder, m_dir->path());
         QCOMPARE(w.folder().FileList.names(), QStringList({"A0a.jpg", "A1b.jpg"}));
     }
 

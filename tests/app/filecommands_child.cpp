@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -68,14 +69,12 @@ int main(int argc, char **argv)
             stopAfterBytes = std::atoll(argv[4]);
         else
             stopBeforeRename = std::atoi(argv[4]);
-        QDir::setCurrent(folder);
         FolderFileList listing;
         listing.setMask(QStringLiteral("*"));
         listing.setDirectory(folder);
-        ThumbList list;
-        for (qsizetype i = listing.names().size(); i-- > 0;)
-            list.push_back(ThumbItem{listing.names()[i].toStdU16String(), {}});
-        commitOrder(list, listing, {[](const QString &) {}, [](int) {}});
+        QStringList sheet = listing.names();
+        std::reverse(sheet.begin(), sheet.end());
+        commitOrder(folder, sheet, listing.names(), {});
         return 0;
     }
     return 2;

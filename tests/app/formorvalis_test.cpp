@@ -32,13 +32,13 @@ class FormOrvalisTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_start;
+    std::unique_ptr<QTemporaryDir> m_start;
     std::shared_ptr<RecordingDialogs> m_dialogs;
 
     std::unique_ptr<FormOrvalis> startWindow()
     {
         m_dialogs = std::make_shared<RecordingDialogs>();
-        return std::make_unique<FormOrvalis>(m_dialogs);
+        return std::make_unique<FormOrvalis>(m_start->path(), m_dialogs);
     }
     QString ini() const { return m_start->filePath(QStringLiteral("Orvalis.ini")); }
     // A shown window on `folder`, its load finished.
@@ -61,7 +61,7 @@ private:
 private slots:
     void init()
     {
-        m_start = std::make_unique<CurrentTempDir>();
+        m_start = std::make_unique<QTemporaryDir>();
         QVERIFY(m_start->isValid());
     }
     void cleanup()
@@ -152,7 +152,6 @@ private slots:
         QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
 
         // The next start, from the same directory, reads both folders back.
-        QVERIFY(QDir::setCurrent(m_start->path()));
         auto w = startWindow();
         QCOMPARE(w->folder().CurrentFolder, photos.path());
         QCOMPARE(w->moveFolder(), QString());
@@ -181,7 +180,7 @@ private slots:
         auto w = startWindow();
         if (incorrect) {
             QCOMPARE(m_dialogs->messages, QStringList({"Fichier Orvalis.ini incorrect"}));
-            // Both folders fall back to the current directory.
+            // Both folders fall back to the start directory.
             current = move = m_start->path();
         } else {
             QVERIFY(m_dialogs->messages.isEmpty());
@@ -209,7 +208,6 @@ private slots:
             QVERIFY(!QFile::exists(ini()));
         }
 
-        QVERIFY(QDir::setCurrent(m_start->path()));
         auto w = openOn(photos.path());
         dragItem(*w, 0, 1);
         QVERIFY(w->folder().PendingMoves);
@@ -247,7 +245,7 @@ private slots:
         QVERIFY(w->openFolder(photos.path()));
         QTRY_VERIFY(!w->folder().BusyFlag);
 
-        QCOMPARE(QDir::currentPath(), photos.path());
+        QCOMPARE(w->folder().FileList.directory(), photos.path());
         QCOMPARE(w->folder().CurrentFolder, photos.path());
         QCOMPARE(control<QComboBox>(*w, "folderCombo")->currentText(), photos.path());
         QCOMPARE(control<QLabel>(*w, "folderStatus")->text(), photos.path());

@@ -2,6 +2,7 @@
 #include "app/viewing/previewpane.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QDir>
@@ -40,16 +41,13 @@ struct Place
 Q_DECLARE_METATYPE(Place)
 
 // Drives the sheet from the keyboard only, and compares with what the pointer does.
-class KeyboardTest : public QObject
+class KeyboardTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
-
     // Pictures named after `names`; the bitmaps are unreadable and show nothing.
-    static void makeFolder(const QString &dir, const QStringList &names)
+    static void fillFolder(const QString &dir, const QStringList &names)
     {
         for (const QString &name : names)
             if (name.endsWith(QLatin1String(".bmp")))
@@ -59,14 +57,11 @@ private:
     }
     FormOrvalis &open(const QString &dir)
     {
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_w->show();
+        startWindow(QSize(), dir);
         m_w->activateWindow();
         if (!QTest::qWaitForWindowActive(m_w.get()))
             QTest::qFail("window not active", __FILE__, __LINE__);
-        m_w->openFolder(dir);
-        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+        if (!showFolder(dir))
             QTest::qFail("the folder load did not end", __FILE__, __LINE__);
         m_dialogs->messages.clear();
         return *m_w;
@@ -92,12 +87,12 @@ private:
     }
 
 private slots:
-    void cleanup() { m_w.reset(); }
+    void cleanup() { tearDown(); }
 
     void tabReachesTheSheetAndFramesACell()
     {
-        CurrentTempDir dir;
-        makeFolder(dir.path(), {"a.bmp", "b.jpg", "c.jpg"});
+        QTemporaryDir dir;
+        fillFolder(dir.path(), {"a.bmp", "b.jpg", "c.jpg"});
         FormOrvalis &w = open(dir.path());
         QCOMPARE(current(), -1);
         QVERIFY(tabToSheet());
@@ -142,11 +137,11 @@ private slots:
         QFETCH(int, pressed);
         QFETCH(int, modifiers);
         QFETCH(Place, expected);
-        CurrentTempDir dir;
+        QTemporaryDir dir;
         QStringList names;
         for (int i = 0; i < 300; ++i)
             names << QStringLiteral("p%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(i == 5 ? "bmp" : "png");
-        makeFolder(dir.path(), names); // item 5 shows nothing
+        fillFolder(dir.path(), names); // item 5 shows nothing
         FormOrvalis &w = open(dir.path());
         QVERIFY(!w.folder().Sheet.IsValidItem(5));
         const int columns = w.folder().Sheet.geometry.ColumnCount;
@@ -173,8 +168,8 @@ private slots:
 
     void keysMarkAndShowLikeThePointer()
     {
-        CurrentTempDir dir;
-        makeFolder(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"});
+        QTemporaryDir dir;
+        fillFolder(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"});
         FormOrvalis &w = open(dir.path());
         QVERIFY(tabToSheet());
         key(Qt::Key_Right);
@@ -228,8 +223,8 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, pressed);
         QFETCH(QString, result);
-        CurrentTempDir dir;
-        makeFolder(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "dx.bmp", "e.jpg"});
+        QTemporaryDir dir;
+        fillFolder(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "dx.bmp", "e.jpg"});
         FormOrvalis &w = open(dir.path());
         QCOMPARE(order(w), QStringLiteral("ABCDXE"));
 
@@ -257,8 +252,8 @@ private slots:
         const QStringList names({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
         QStringList byKeys, byDrags;
         {
-            CurrentTempDir dir;
-            makeFolder(dir.path(), names);
+            QTemporaryDir dir;
+            fillFolder(dir.path(), names);
             FormOrvalis &w = open(dir.path());
             QVERIFY(tabToSheet());
             key(Qt::Key_Right);
@@ -278,8 +273,8 @@ private slots:
             m_w.reset();
         }
         {
-            CurrentTempDir dir;
-            makeFolder(dir.path(), names);
+            QTemporaryDir dir;
+            fillFolder(dir.path(), names);
             FormOrvalis &w = open(dir.path());
             dragItem(w, 2, 0);
             dragItem(w, 1, 2);

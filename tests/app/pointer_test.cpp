@@ -1,6 +1,7 @@
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QCheckBox>
@@ -26,14 +27,11 @@ QString order(const FormOrvalis &w)
 } // namespace
 
 // Drives the real sheet with mouse events, as a user would.
-class PointerTest : public QObject
+class PointerTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
 
     FormOrvalis &open(const QStringList &names, QSize windowSize = QSize(1127, 657))
     {
@@ -42,15 +40,11 @@ private:
                 writeBytes(m_dir->filePath(name), "BM"); // unreadable
             else
                 makePicture(m_dir->filePath(name), 64, 48, Qt::darkCyan);
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_w->resize(windowSize);
-        m_w->show();
+        startWindow(windowSize);
         if (!QTest::qWaitForWindowExposed(m_w.get()))
             QTest::qFail("window not exposed", __FILE__, __LINE__);
-        m_w->openFolder(m_dir->path());
         // (a helper that returns the window cannot use QVERIFY)
-        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+        if (!showFolder())
             QTest::qFail("the folder load did not end", __FILE__, __LINE__);
         m_dialogs->messages.clear();
         return *m_w;
@@ -65,16 +59,8 @@ private:
     void click(int index, Qt::KeyboardModifiers m = Qt::NoModifier) { clickItem(*m_w, index, m); }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<CurrentTempDir>();
-        QVERIFY(m_dir->isValid());
-    }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(makeFolder()); }
+    void cleanup() { tearDown(); }
 
     void dragMovesThePicture_data()
     {

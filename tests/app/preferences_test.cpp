@@ -161,7 +161,7 @@ void PreferencesTest::formatsSwitchReloadsTheShownFolder()
     useConfig(u"formats"_s);
     if (!heiffixture::canEncode(false) || !heiffixture::canEncode(true))
         QSKIP("this libheif cannot write HEIC and AVIF");
-    CurrentTempDir dir;
+    QTemporaryDir dir;
     for (const QString &name : FolderNames) {
         const QImage picture = [] {
             QImage image(320, 240, QImage::Format_RGB32);
@@ -175,7 +175,7 @@ void PreferencesTest::formatsSwitchReloadsTheShownFolder()
     }
 
     auto dialogs = std::make_shared<RecordingDialogs>();
-    FormOrvalis w(dialogs);
+    FormOrvalis w(dir.path(), dialogs);
     FormRenAll renAll;
     FormPreferences preferences(dialogs);
     FSearchImg search;

@@ -7,6 +7,7 @@
 #include "platform/pictures/qtthumbnail.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QCheckBox>
@@ -24,22 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 
 namespace {
-
-// Messages recorded, with a hook that runs while a message is "open".
-class HookedDialogs : public RecordingDialogs
-{
-public:
-    std::function<void(const QString &)> onMessage;
-    void showMessage(QWidget *parent, const QString &text) override
-    {
-        RecordingDialogs::showMessage(parent, text);
-        if (onMessage)
-            onMessage(text);
-    }
-};
 
 const QImage *thumbAt(const FolderSheet &folder, int i)
 {
@@ -68,28 +55,17 @@ struct LoaderLog
 
 } // namespace
 
-class SheetTest : public QObject
+class SheetTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<HookedDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
-    std::unique_ptr<FormRenAll> m_renAll;
     QStringList m_captions;
-
-    QString path(const QString &name) const { return m_dir->filePath(name); }
 
     // A window started in the test folder, shown so that the sheet has a size.
     FormOrvalis &window()
     {
-        m_dialogs = std::make_shared<HookedDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_renAll = std::make_unique<FormRenAll>();
-        m_w->setSecondaryWindows({m_renAll.get()});
-        m_w->resize(1127, 657);
-        m_w->show();
+        startWindow(QSize(1127, 657));
         connect(m_w.get(), &QWidget::windowTitleChanged, this, [this](const QString &t) { m_captions << t; });
         return *m_w;
     }
@@ -103,16 +79,10 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<CurrentTempDir>();
-        QVERIFY(m_dir->isValid());
+        QVERIFY(makeFolder());
         m_captions.clear();
     }
-    void cleanup()
-    {
-        m_w.reset();
-        m_renAll.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void loadBuildsEveryKindInOrder()
     {

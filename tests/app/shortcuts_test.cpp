@@ -2,6 +2,7 @@
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QLabel>
@@ -47,26 +48,21 @@ QColor textColour(const QWidget *label)
 } // namespace
 
 // The "Système" menu, the bottom panel's labels, the help window and the quick exits.
-class ShortcutsTest : public QObject
+class ShortcutsTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
     std::unique_ptr<FormAide> m_aide;
-    std::unique_ptr<FormOrvalis> m_w;
     QList<Accessory> m_started;
     int m_screenSavers = 0;
 
     FormOrvalis &start()
     {
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        startWindow();
         m_aide = std::make_unique<FormAide>(m_w.get());
-        m_w->setSecondaryWindows({nullptr, m_aide.get()});
+        m_w->setSecondaryWindows({m_renAll.get(), m_aide.get(), m_renOne.get()});
         m_w->setDesktopLauncher(std::make_unique<RecordingLauncher>(&m_started, &m_screenSavers));
-        m_w->show();
         return *m_w;
     }
     // Runs `action` and closes the modal window it opens, if any; its class name or empty.
@@ -87,15 +83,14 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(makeFolder());
         m_started.clear();
         m_screenSavers = 0;
     }
     void cleanup()
     {
         m_aide.reset();
-        m_w.reset();
-        m_dir.reset();
+        tearDown();
     }
 
     void systemMenuStartsItsPrograms()

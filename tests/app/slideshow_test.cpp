@@ -4,6 +4,7 @@
 #include "platform/desktop/dateformat.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QCheckBox>
@@ -38,22 +39,16 @@ bool near(const QColor &a, const QColor &b)
 } // namespace
 
 // The slideshow driven from the window: the toolbar button, the speed slider, the list.
-class SlideshowTest : public QObject
+class SlideshowTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormOrvalis> m_w;
-
     FormOrvalis &open(bool waitForTheLoad = true)
     {
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_w->show();
+        startWindow();
         m_w->openFolder(m_dir->path());
-        if (waitForTheLoad && !QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+        if (waitForTheLoad && !loadEnded())
             qFatal("the folder did not load");
         return *m_w;
     }
@@ -79,15 +74,11 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<CurrentTempDir>();
+        QVERIFY(makeFolder());
         for (int i = 0; i < Names.size(); ++i)
             QVERIFY(makePicture(m_dir->filePath(Names[i]), 40, 30, Colours[i]));
     }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void startStepAndStop_data()
     {

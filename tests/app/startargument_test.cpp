@@ -18,13 +18,13 @@ class StartArgumentTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_start;
+    std::unique_ptr<QTemporaryDir> m_start;
     std::shared_ptr<RecordingDialogs> m_dialogs;
 
     std::unique_ptr<FormOrvalis> startWith(const QStringList &arguments)
     {
         m_dialogs = std::make_shared<RecordingDialogs>();
-        auto w = std::make_unique<FormOrvalis>(m_dialogs);
+        auto w = std::make_unique<FormOrvalis>(m_start->path(), m_dialogs);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qFatal("the window was not shown");
@@ -35,7 +35,7 @@ private:
 private slots:
     void init()
     {
-        m_start = std::make_unique<CurrentTempDir>();
+        m_start = std::make_unique<QTemporaryDir>();
         QVERIFY(m_start->isValid());
         QDir(m_start->path()).mkpath(QStringLiteral("photos/sous dossier"));
         QVERIFY(makePicture(m_start->filePath(QStringLiteral("photos/b.JPG")), 8, 6));
@@ -82,7 +82,7 @@ private slots:
         for (QString &a : arguments)
             a.replace(QLatin1Char('@'), m_start->path());
         FolderFileList pictures;
-        const StartArgument r = readStartArgument(arguments, [&](const QString &n) { return pictures.matchesMask(n); });
+        const StartArgument r = readStartArgument(arguments, m_start->path(), [&](const QString &n) { return pictures.matchesMask(n); });
         QCOMPARE(r.folder, folder.isEmpty() ? QString() : m_start->filePath(folder));
         QCOMPARE(r.picture, picture);
         QCOMPARE(r.error, error);
@@ -93,7 +93,7 @@ private slots:
         auto w = startWith({QStringLiteral("photos")});
         const QString photos = m_start->filePath(QStringLiteral("photos"));
         QCOMPARE(w->folder().CurrentFolder, photos);
-        QCOMPARE(QDir::currentPath(), photos);
+        QCOMPARE(w->folder().FileList.directory(), photos);
         QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
         QCOMPARE(sheetNames(*w), QStringList{"b.JPG"});
         QVERIFY(w->sheetView()->surface()->isVisible());
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(m_dialogs->messages,
                  QStringList{"Orvalis n'ouvre qu'un dossier ou une image au démarrage ; les 2 arguments donnés sont ignorés."});
         QVERIFY(w->folder().CurrentFolder.isEmpty());
-        QCOMPARE(QDir::currentPath(), m_start->path());
+        QCOMPARE(w->folder().FileList.directory(), m_start->path());
         QVERIFY(w->sheetView()->surface()->isHidden());
         QCOMPARE(w->folder().Sheet.count(), 0);
     }

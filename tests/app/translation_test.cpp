@@ -48,17 +48,18 @@ private slots:
     void cLocaleKeepsFrench()
     {
         QVERIFY(!installTranslations(QLocale::c()));
-        FormOrvalis w(std::make_shared<RecordingDialogs>());
+        QTemporaryDir start;
+        FormOrvalis w(start.path(), std::make_shared<RecordingDialogs>());
         QCOMPARE(menuTitles(w).first(), QStringLiteral("&Fichier"));
         QVERIFY(windowAction(w, "Valider"));
     }
 
     void englishLocaleTranslatesTheWindow()
     {
-        CurrentTempDir dir;
+        QTemporaryDir dir;
         QVERIFY(installTranslations(QLocale(QLocale::English, QLocale::UnitedKingdom)));
         auto dialogs = std::make_shared<RecordingDialogs>();
-        FormOrvalis w(dialogs);
+        FormOrvalis w(dir.path(), dialogs);
         QCOMPARE(menuTitles(w), QStringList({"&File", "&View", "&Edit", "&Tools", "&System", "&Help"}));
         QAction *commit = windowAction(w, "Commit");
         QCOMPARE(commit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -1,12 +1,13 @@
 #include "app/commands/batchjournal.h"
-#include "app/commands/formrenall.h"
-#include "app/commands/formrenone.h"
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
+#include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,31 +37,19 @@ void whenDialogOpens(const std::function<void(QDialog *)> &answer)
 } // namespace
 
 // The file commands from the window's actions, on real folders.
-class WindowCommandsTest : public QObject
+class WindowCommandsTest : public QObject, WindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CurrentTempDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_state;
-    std::shared_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FormRenAll> m_renAll;
-    std::unique_ptr<FormRenOne> m_renOne;
-    std::unique_ptr<FormOrvalis> m_w;
 
-    QString path(const QString &name) const { return m_dir->filePath(name); }
     FormOrvalis &open(const QStringList &names)
     {
         for (const QString &name : names)
             makePicture(path(name), 40, 30);
-        m_dialogs = std::make_shared<RecordingDialogs>();
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
-        m_renAll = std::make_unique<FormRenAll>();
-        m_renOne = std::make_unique<FormRenOne>();
-        m_w->setSecondaryWindows({m_renAll.get(), nullptr, m_renOne.get()});
-        m_w->show();
-        m_w->openFolder(m_dir->path());
-        if (!QTest::qWaitFor([this] { return !m_w->isBuilding(); }, 20000))
+        startWindow();
+        if (!showFolder())
             qFatal("the folder did not load");
         return *m_w;
     }
@@ -70,15 +59,13 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<CurrentTempDir>();
-        QVERIFY(m_dir->isValid());
+        QVERIFY(makeFolder());
         m_state = std::make_unique<QTemporaryDir>();
         qputenv("XDG_STATE_HOME", QFile::encodeName(m_state->path()));
     }
     void cleanup()
     {
-        m_w.reset();
-        m_dir.reset();
+        tearDown();
         m_state.reset();
     }
 
@@ -197,6 +184,59 @@ private slots:
         qunsetenv("XDG_DATA_HOME");
     }
 
+    // The process stays where it was started, whatever the window does in the folder it
+    // shows: a shown folder on a removable disk must stay unmountable.
+    void theWorkingDirectoryNeverChanges()
+    {
+        const auto workingDir = [] { return QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget(); };
+        const QString before = workingDir();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(before != m_dir->path());
+        QTemporaryDir home, elsewhere;
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        const auto stays = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+        QCOMPARE(workingDir(), before);
+        dragItem(w, 0, 1);
+        run("Valider");
+        QCOMPARE(namesOnDisk(m_dir->path()).first(), QStringLiteral("A0b.jpg"));
+        QCOMPARE(workingDir(), before);
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(workingDir(), before);
+        run("Axx");
+        QCOMPARE(workingDir(), before);
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(sheetNames(w).first(), QStringLiteral("Mer1.jpg"));
+        QCOMPARE(workingDir(), before);
+        clickItem(w, 0, Qt::ControlModifier);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("z.jpg"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(workingDir(), before);
+        run("Supprimer");
+        QCOMPARE(w.folder().Sheet.count(), 4);
+        QCOMPARE(workingDir(), before);
+        clickItem(w, 0, Qt::ControlModifier);
+        m_dialogs->folderAnswer = elsewhere.path();
+        run("Déplacer");
+        QCOMPARE(namesOnDisk(elsewhere.path()).size(), 1);
+        QCOMPARE(workingDir(), before);
+        w.openFolder(elsewhere.path());
+        waitIdle();
+        QCOMPARE(w.folder().CurrentFolder, elsewhere.path());
+        QCOMPARE(workingDir(), before);
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
     // "Valider" of 12 then "Annuler": every file has its name back, the sheet shows the
     // folder as it was, and the entry is off until the next batch; a second undo does
     // nothing.
@@ -273,7 +313,7 @@ private slots:
         }
         m_dialogs = std::make_shared<RecordingDialogs>();
         m_dialogs->choices << 0;
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
         QVERIFY(m_dialogs->choiceQuestions[0].startsWith("Un renommage du dossier " + m_dir->path()));
         QVERIFY(m_dialogs->messages.isEmpty());
@@ -287,7 +327,7 @@ private slots:
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
 
         // Offered once: the next start asks nothing.
-        m_w = std::make_unique<FormOrvalis>(m_dialogs);
+        m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
     }
 

@@ -45,7 +45,7 @@ TEST(CellGeometry, SizesAndNameBand)
     EXPECT_EQ(CellGeometryFor(70, false).CellWidth, 80); // any other choice counts as 80
 }
 
-TEST(LayoutSheet, RowCountsAndShortSheet)
+TEST(ArrangeGrid, RowCountsAndShortSheet)
 {
     // 9 columns of 80: scroll box 80 * 9 wide.
     struct Case
@@ -54,7 +54,7 @@ TEST(LayoutSheet, RowCountsAndShortSheet)
     } cases[] = {{25, 3}, {27, 3}, {28, 4}, {0, 0}};
     for (const Case &c : cases) {
         CellGeometry g;
-        const SheetSize s = LayoutSheet(g, 80 * 9 + 5, 500, c.count);
+        const SheetSize s = ArrangeGrid(g, 80 * 9 + 5, 500, c.count);
         EXPECT_EQ(g.ColumnCount, 9) << c.count;
         EXPECT_EQ(g.RowCount, c.rows) << c.count;
         EXPECT_EQ(s.width, 80 * 9 + 5) << c.count;
@@ -62,13 +62,13 @@ TEST(LayoutSheet, RowCountsAndShortSheet)
         EXPECT_EQ(s.height, 499) << c.count;
     }
     CellGeometry g; // 2 columns: 14 rows, taller than the box
-    EXPECT_EQ(LayoutSheet(g, 2 * 80, 100, 28).height, 14 * 80);
+    EXPECT_EQ(ArrangeGrid(g, 2 * 80, 100, 28).height, 14 * 80);
 }
 
-TEST(LayoutSheet, NarrowBoxKeepsOneColumn)
+TEST(ArrangeGrid, NarrowBoxKeepsOneColumn)
 {
     CellGeometry g;
-    LayoutSheet(g, 50, 300, 3);
+    ArrangeGrid(g, 50, 300, 3);
     EXPECT_EQ(g.ColumnCount, 1);
     EXPECT_EQ(g.RowCount, 3);
     EXPECT_EQ(CellOrigin(g, 2), (Point{0, 160}));
@@ -78,7 +78,7 @@ TEST(LayoutSheet, NarrowBoxKeepsOneColumn)
 TEST(CellIndexAt, EdgesOfTheGrid)
 {
     CellGeometry g; // 80 x 80
-    LayoutSheet(g, 80 * 4 + 30, 500, 10); // 4 columns and a 30-pixel strip on the right
+    ArrangeGrid(g, 80 * 4 + 30, 500, 10); // 4 columns and a 30-pixel strip on the right
     ASSERT_EQ(g.ColumnCount, 4);
     EXPECT_EQ(CellOrigin(g, 5), (Point{80, 80}));
     EXPECT_EQ(CellIndexAt(g, 0, 0), 0);
@@ -94,6 +94,6 @@ TEST(CellIndexAt, EdgesOfTheGrid)
     EXPECT_EQ(CellIndexAt(g, 3 * 80, 2 * 80 + 5), 9);
     EXPECT_EQ(CellIndexAt(g, 5, 5000), 9);
     CellGeometry empty;
-    LayoutSheet(empty, 400, 300, 0);
+    ArrangeGrid(empty, 400, 300, 0);
     EXPECT_EQ(CellIndexAt(empty, 5, 5), -1);
 }

@@ -24,7 +24,7 @@ ThumbSheet makeSheet(std::initializer_list<std::u16string> names, int *alive, st
         s.thumbInfo.push_back(MakeInfoLine(1000u * unsigned(i + 1), 10 + i, 20 + i, u'.'));
         ++i;
     }
-    LayoutSheet(s.geometry, 80 * 4, 400, s.count());
+    ArrangeGrid(s.geometry, 80 * 4, 400, s.count());
     return s;
 }
 
