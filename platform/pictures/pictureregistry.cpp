@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/jpeghead.h"
+#include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 #include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/jpegdecoder.h"
@@ -157,11 +158,7 @@ protected:
             m_wasCancelled = true;
             return -1;
         }
-        for (;;) {
-            const ssize_t n = ::read(m_fd, data, size_t(maxSize));
-            if (n >= 0 || errno != EINTR)
-                return n;
-        }
+        return posixio::readAll(m_fd, data, size_t(maxSize));
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -175,20 +172,12 @@ private:
 // Reads bytes [data->size(), size) at their place in the file onto the end of *data.
 int readMore(int fd, qint64 size, QByteArray *data)
 {
-    qint64 done = data->size();
+    const qsizetype had = data->size();
     data->resize(qsizetype(size));
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data->data() + done, size_t(size - done), off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    data->truncate(qsizetype(done));
+    const ssize_t got = posixio::preadAll(fd, data->data() + had, size_t(size - had), off_t(had));
+    if (got < 0)
+        return errno;
+    data->truncate(had + qsizetype(got));
     return 0;
 }
 
