@@ -6,12 +6,12 @@
 #include "platform/files/systemerror.h"
 #include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/jpegdecoder.h"
+#include "platform/pictures/orientation.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -200,37 +200,6 @@ int readJpegHead(int fd, qint64 fileSize, QByteArray *data, JpegHead *head)
             return 0;
         want = std::min({fileSize, MaxHeadBytes, std::max(qint64(head->wanted), 2 * want)});
     }
-}
-
-QSize turned(QSize size, bool swap)
-{
-    return swap ? size.transposed() : size;
-}
-
-// The stored picture turned upright by an EXIF orientation (1..8).
-QImage orient(const QImage &image, int orientation)
-{
-    switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(true, false).transformed(QTransform().rotate(270));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
-    }
-}
-
-// Upright with the given orientation: the image turned and the full size swapped.
-void makeUpright(DecodedPicture *picture, int orientation)
-{
-    if (orientation <= 1)
-        return;
-    if (!picture->image.isNull())
-        picture->image = orient(picture->image, orientation);
-    if (OrientationSwapsAxes(orientation))
-        std::swap(picture->fullWidth, picture->fullHeight);
 }
 
 DecodedPicture cannotRead(int error)
