@@ -4,6 +4,7 @@
 #include "core/jpeghead.h"
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
+#include "platform/pictures/decodebudget.h"
 #include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/jpegdecoder.h"
 #include "platform/pictures/orientation.h"
@@ -12,11 +13,11 @@
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -61,9 +62,6 @@ constexpr HeifFamily HeifFamilies[] = {{"heic", false}, {"heif", false}, {"avif"
 
 // The formats of phones and the web that the folder shows only when asked to.
 constexpr const char *ExtraExtensions[] = {"heic", "heif", "avif", "webp", "tif", "tiff"};
-
-// A JPEG file above this cannot decode within the budget anyway; it is not read in.
-constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxDecodeBytes;
 
 class FileHandle
 {
@@ -248,71 +246,6 @@ DecodedPicture readJpeg(OpenedFile &opened, const PictureRequest &request)
     return decoded;
 }
 
-DecodedPicture tooLarge(QSize full)
-{
-    DecodedPicture result;
-    result.status = Status::TooLarge;
-    result.errorText = tooLargeText();
-    result.fullWidth = full.width();
-    result.fullHeight = full.height();
-    return result;
-}
-
-// Whether Qt's PNG reader will scale a file row by row into a smaller picture rather than
-// decode it whole first: it does so for 8-bit colour pictures without interlacing, which
-// it reads into these two formats. `head` is the file's start: signature, IHDR length and
-// type, width, height, depth, colour type, compression, filter, interlace method.
-bool pngScalesWhileReading(const QByteArray &head, QImage::Format format)
-{
-    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
-        return false;
-    const bool interlaced = head.at(28) != 0;
-    return !interlaced && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
-}
-
-// Bytes a decode to `decoded` pixels of `format` takes, with the conversion to RGB32.
-qint64 decodeCost(QSize decoded, QImage::Format format)
-{
-    const qint64 pixels = qint64(decoded.width()) * decoded.height();
-    // A format the reader does not announce is counted as the widest common one.
-    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const bool converted = format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied;
-    return pixels * bits / 8 + (converted ? pixels * 4 : 0);
-}
-
-quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
-{
-    quint32 value = 0;
-    for (qsizetype i = at; i < at + 4; ++i)
-        value = (value << 8) | uchar(bytes.at(i));
-    return value;
-}
-
-// Bytes of filtered rows a PNG inflates to, from its IHDR (`head` as for
-// pngScalesWhileReading; an interlaced picture's passes add a little); -1 when the header is
-// not one Qt would read.
-qint64 pngRowBytes(const QByteArray &head)
-{
-    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
-        return -1;
-    const qint64 width = bigEndian32(head, 16);
-    const qint64 height = bigEndian32(head, 20);
-    int channels = 0;
-    switch (head.at(25)) {
-    case 0: case 3: channels = 1; break;
-    case 4: channels = 2; break;
-    case 2: channels = 3; break;
-    case 6: channels = 4; break;
-    default: return -1;
-    }
-    if (width == 0 || height == 0)
-        return -1;
-    // Both below 2^32 and at most 64 bits a pixel: a row fits, the product may not.
-    const qint64 rowBytes = 1 + (width * channels * uchar(head.at(24)) + 7) / 8;
-    return height > std::numeric_limits<qint64>::max() / rowBytes
-            ? std::numeric_limits<qint64>::max() : height * rowBytes;
-}
-
 // Qt's ICNS reader allocates every length the file's elements and table of contents claim
 // before it reads: a 300-byte file could ask for 2 GB. Every claim must fit in the file.
 bool icnsLengthsFit(CancellableFile *device)
@@ -325,12 +258,12 @@ bool icnsLengthsFit(CancellableFile *device)
         const QByteArray header = device->read(8);
         if (header.size() != 8)
             return false;
-        const quint32 length = bigEndian32(header, 4);
+        const quint32 length = qFromBigEndian<quint32>(header.constData() + 4);
         fits = length >= 8 && at + length <= size;
         if (fits && header.startsWith("TOC ")) {
             const QByteArray toc = device->read(length - 8);
             for (qsizetype entry = 0; fits && entry + 8 <= toc.size(); entry += 8)
-                fits = bigEndian32(toc, entry + 4) <= size;
+                fits = qFromBigEndian<quint32>(toc.constData() + entry + 4) <= size;
         }
         at += length;
     }
@@ -346,7 +279,7 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
         result.errorText = QCoreApplication::translate("PictureRegistry", "fichier icns incohérent");
         return result;
     }
-    const QByteArray head = device->peek(29); // before the reader moves on
+    const QByteArray head = device->peek(PngHeadBytes); // before the reader moves on
     // Only the decoder the extension names: no sniffing of the content for another one,
     // so that a misnamed file cannot reach a reader nobody expected for it.
     QImageReader reader(device, format);
@@ -368,12 +301,8 @@ DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSi
     if (full.isValid()) {
         result.fullWidth = full.width();
         result.fullHeight = full.height();
-        if (format == "png") {
-            const qint64 rows = pngRowBytes(head);
-            if (rows > PictureRegistry::PngFreeRowBytes
-                && rows > device->size() * PictureRegistry::PngRowBytesPerByte)
-                return tooLarge(full);
-        }
+        if (format == "png" && pngRowsTooLong(head, device->size()))
+            return tooLarge(full);
         const QImage::Format pixelFormat = reader.imageFormat();
         if (!box.isEmpty() && !full.isEmpty() && format == "png"
             && pngScalesWhileReading(head, pixelFormat)) {
@@ -490,24 +419,14 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
         return failed;
     }
 
-    if (entry.kind == PictureKind::Jpeg) {
-        if (opened.size > MaxJpegFileBytes) {
-            DecodedPicture refused;
-            refused.status = Status::TooLarge;
-            refused.errorText = tooLargeText();
-            return refused;
-        }
+    // JPEG and HEIF code their pixels in far fewer bytes than the pixels take: a larger
+    // file cannot decode within the budget, and is not read in.
+    const bool coded = entry.kind == PictureKind::Jpeg || entry.kind == PictureKind::Heif;
+    if (coded && opened.size > MaxDecodeBytes)
+        return tooLarge(QSize(0, 0));
+    if (entry.kind == PictureKind::Jpeg)
         return readJpeg(opened, request);
-    }
     if (entry.kind == PictureKind::Heif) {
-        // The coded data is far smaller than its pixels: a larger file cannot decode
-        // within the budget.
-        if (opened.size > MaxDecodeBytes) {
-            DecodedPicture refused;
-            refused.status = Status::TooLarge;
-            refused.errorText = tooLargeText();
-            return refused;
-        }
         return decodeHeif(opened.handle.get(), opened.size, request.box,
                           request.embeddedThumbnail, MaxDecodeBytes, request.cancelled);
     }
