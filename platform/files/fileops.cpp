@@ -193,12 +193,9 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
     static constexpr size_t BufferSize = 256 * 1024;
     const auto buffer = std::make_unique<char[]>(BufferSize);
     for (;;) {
-        const ssize_t got = ::read(in, buffer.get(), BufferSize);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = posixio::readAll(in, buffer.get(), BufferSize);
+        if (got < 0)
             return abandon(errno, from, temporary);
-        }
         if (got == 0)
             break;
         if (!posixio::writeAll(out, buffer.get(), size_t(got)))

@@ -28,6 +28,45 @@ inline bool writeAll(int fd, const char *data, size_t size)
     return true;
 }
 
+namespace detail {
+
+// Calls readSome(done), a read of what follows the first `done` bytes, until `size` bytes
+// are in or it reaches the end; interrupted reads are tried again.
+template <typename ReadSome>
+ssize_t readLoop(size_t size, ReadSome readSome)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = readSome(done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+} // namespace detail
+
+// Reads until `size` bytes are in or the file ends, going on after interrupted or short
+// reads. The count read (less than `size` only at the end), or -1 with errno set.
+inline ssize_t readAll(int fd, char *data, size_t size)
+{
+    return detail::readLoop(size, [&](size_t done) { return ::read(fd, data + done, size - done); });
+}
+
+// readAll from `offset` on, leaving the file offset alone.
+inline ssize_t preadAll(int fd, char *data, size_t size, off_t offset)
+{
+    return detail::readLoop(size, [&](size_t done) {
+        return ::pread(fd, data + done, size - done, offset + off_t(done));
+    });
+}
+
 // Flushes a folder's entries to disk. Best effort: some file systems cannot sync a folder.
 inline void syncFolder(const QByteArray &nativeFolder)
 {

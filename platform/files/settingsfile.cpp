@@ -1,5 +1,6 @@
 #include "platform/files/settingsfile.h"
 
+#include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 
 #include <QFile>
@@ -51,19 +52,10 @@ SettingsReadResult incorrect()
 int readHead(int fd, qsizetype limit, QByteArray *data)
 {
     *data = QByteArray(limit, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < limit) {
-        const ssize_t n = ::read(fd, data->data() + done, size_t(limit - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    data->truncate(done);
+    const ssize_t done = posixio::readAll(fd, data->data(), size_t(limit));
+    if (done < 0)
+        return errno;
+    data->truncate(qsizetype(done));
     return 0;
 }
 

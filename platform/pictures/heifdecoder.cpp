@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "core/jpeghead.h"
+#include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 
 #include <QCoreApplication>
@@ -80,22 +81,14 @@ int sourceRead(void *data, size_t size, void *userdata)
         source->wasCancelled = true;
         return 1;
     }
-    auto *out = static_cast<char *>(data);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(source->fd, out + done, size - done, off_t(source->position));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            source->error = errno;
-            return 1;
-        }
-        if (n == 0)
-            return 1; // shorter than it said; libheif reports the damage
-        done += size_t(n);
-        source->position += n;
+    const ssize_t n = posixio::preadAll(source->fd, static_cast<char *>(data), size,
+                                        off_t(source->position));
+    if (n < 0) {
+        source->error = errno;
+        return 1;
     }
-    return 0;
+    source->position += n;
+    return size_t(n) == size ? 0 : 1; // shorter than it said; libheif reports the damage
 }
 
 int sourceSeek(int64_t position, void *userdata)

@@ -1,30 +1,13 @@
 #include "platform/pictures/pictureregistry.h"
 
-#include "core/geometry.h"
-#include "core/jpeghead.h"
-#include "platform/files/systemerror.h"
+#include "platform/pictures/decodebudget.h"
+#include "platform/pictures/formatreaders.h"
 #include "platform/pictures/heifdecoder.h"
-#include "platform/pictures/jpegdecoder.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QImageIOHandler>
 #include <QImageReader>
-#include <QTransform>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <limits>
-#include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-using Status = DecodedPicture::Status;
 
 struct Family
 {
@@ -60,396 +43,6 @@ constexpr HeifFamily HeifFamilies[] = {{"heic", false}, {"heif", false}, {"avif"
 
 // The formats of phones and the web that the folder shows only when asked to.
 constexpr const char *ExtraExtensions[] = {"heic", "heif", "avif", "webp", "tif", "tiff"};
-
-// A JPEG file above this cannot decode within the budget anyway; it is not read in.
-constexpr qint64 MaxJpegFileBytes = PictureRegistry::MaxDecodeBytes;
-
-class FileHandle
-{
-public:
-    FileHandle() = default;
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    ~FileHandle() { reset(-1); }
-
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
-};
-
-struct OpenedFile
-{
-    Status status = Status::NotFound;
-    QString errorText;
-    FileHandle handle;
-    qint64 size = 0;
-};
-
-void openForReading(const QString &path, OpenedFile *opened)
-{
-    const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK: a FIFO named like a picture must not hang a worker.
-    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = native.isEmpty() ? ENOENT : errno;
-        opened->status = error == ENOENT || error == ENOTDIR ? Status::NotFound
-                                                             : Status::CannotOpen;
-        if (opened->status == Status::CannotOpen)
-            opened->errorText = systemErrorText(error);
-        return;
-    }
-    opened->handle.reset(fd);
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        opened->status = Status::CannotOpen;
-        opened->errorText = systemErrorText(errno);
-        return;
-    }
-    // Linux opens a directory for reading; only the read would fail.
-    if (!S_ISREG(info.st_mode)) {
-        opened->status = Status::CannotOpen;
-        opened->errorText = systemErrorText(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-        return;
-    }
-    opened->status = Status::Ok;
-    opened->size = qint64(info.st_size);
-}
-
-// A picture file as Qt's readers see it. Once the request is cancelled its next read
-// fails, so that a long decode (a huge PNG read reduced) stops within one read of data.
-class CancellableFile : public QIODevice
-{
-public:
-    CancellableFile(FileHandle &handle, qint64 size, const std::function<bool()> &cancelled)
-        : m_fd(handle.release())
-        , m_size(size)
-        , m_cancelled(cancelled)
-    {
-        // Unbuffered: every read reaches readData, and seek has no buffer to keep in step.
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    ~CancellableFile() override
-    {
-        close();
-        ::close(m_fd);
-    }
-
-    bool wasCancelled() const { return m_wasCancelled; }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_size; }
-    bool seek(qint64 pos) override
-    {
-        return QIODevice::seek(pos) && ::lseek(m_fd, off_t(pos), SEEK_SET) == off_t(pos);
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_cancelled && m_cancelled()) {
-            m_wasCancelled = true;
-            return -1;
-        }
-        for (;;) {
-            const ssize_t n = ::read(m_fd, data, size_t(maxSize));
-            if (n >= 0 || errno != EINTR)
-                return n;
-        }
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    int m_fd;
-    qint64 m_size;
-    const std::function<bool()> m_cancelled; // a copy: callers may pass a temporary
-    bool m_wasCancelled = false;
-};
-
-// Reads bytes [data->size(), size) at their place in the file onto the end of *data.
-int readMore(int fd, qint64 size, QByteArray *data)
-{
-    qint64 done = data->size();
-    data->resize(qsizetype(size));
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data->data() + done, size_t(size - done), off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    data->truncate(qsizetype(done));
-    return 0;
-}
-
-// The start of a JPEG file is read in pieces: APP1 with its thumbnail fits in 64 KiB, and
-// the frame header rarely lies past a few more segments. A file whose head runs past
-// MaxHeadBytes is read whole.
-constexpr qint64 FirstHeadBytes = 64 * 1024;
-constexpr qint64 MaxHeadBytes = 4 * 1024 * 1024;
-
-// Reads the file's head into *data until its frame header is in. 0 or an errno.
-int readJpegHead(int fd, qint64 fileSize, QByteArray *data, JpegHead *head)
-{
-    qint64 want = std::min(fileSize, FirstHeadBytes);
-    for (;;) {
-        if (const int error = readMore(fd, want, data))
-            return error;
-        *head = ParseJpegHead(reinterpret_cast<const std::uint8_t *>(data->constData()),
-                              std::size_t(data->size()));
-        if (head->wanted == 0 || data->size() < want || want >= std::min(fileSize, MaxHeadBytes))
-            return 0;
-        want = std::min({fileSize, MaxHeadBytes, std::max(qint64(head->wanted), 2 * want)});
-    }
-}
-
-QSize turned(QSize size, bool swap)
-{
-    return swap ? size.transposed() : size;
-}
-
-// The stored picture turned upright by an EXIF orientation (1..8).
-QImage orient(const QImage &image, int orientation)
-{
-    switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(true, false).transformed(QTransform().rotate(270));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
-    }
-}
-
-// Upright with the given orientation: the image turned and the full size swapped.
-void makeUpright(DecodedPicture *picture, int orientation)
-{
-    if (orientation <= 1)
-        return;
-    if (!picture->image.isNull())
-        picture->image = orient(picture->image, orientation);
-    if (OrientationSwapsAxes(orientation))
-        std::swap(picture->fullWidth, picture->fullHeight);
-}
-
-DecodedPicture cannotRead(int error)
-{
-    DecodedPicture failed;
-    failed.status = Status::CannotOpen;
-    failed.errorText = systemErrorText(error);
-    return failed;
-}
-
-// Embedded thumbnails are tiny; one whose decode would need more is not one.
-constexpr qint64 MaxThumbnailDecodeBytes = 4 * 1024 * 1024;
-
-DecodedPicture readJpeg(OpenedFile &opened, const PictureRequest &request)
-{
-    const int fd = opened.handle.get();
-    QByteArray data;
-    JpegHead head;
-    if (const int error = readJpegHead(fd, opened.size, &data, &head))
-        return cannotRead(error);
-    const int orientation = request.upright ? head.orientation : 1;
-    // The decoder sees the picture as stored: the box turns with it.
-    const QSize box = turned(request.box, OrientationSwapsAxes(orientation));
-
-    if (request.embeddedThumbnail && head.thumbnailLength > 0 && head.width > 0
-        && !box.isEmpty()) {
-        const QByteArray bytes = QByteArray::fromRawData(
-                data.constData() + head.thumbnailOffset, qsizetype(head.thumbnailLength));
-        DecodedPicture thumb = decodeJpeg(bytes, QSize(), MaxThumbnailDecodeBytes);
-        if (thumb.status == Status::Ok
-            && EmbeddedThumbnailFits(head.width, head.height, thumb.image.width(),
-                                     thumb.image.height(), box.width(), box.height())) {
-            thumb.fullWidth = head.width;
-            thumb.fullHeight = head.height;
-            thumb.fromEmbeddedThumbnail = true;
-            makeUpright(&thumb, orientation);
-            return thumb;
-        }
-    }
-
-    if (const int error = readMore(fd, opened.size, &data))
-        return cannotRead(error);
-    DecodedPicture decoded =
-            decodeJpeg(data, box, PictureRegistry::MaxDecodeBytes, request.cancelled);
-    makeUpright(&decoded, orientation);
-    return decoded;
-}
-
-DecodedPicture tooLarge(QSize full)
-{
-    DecodedPicture result;
-    result.status = Status::TooLarge;
-    result.errorText = tooLargeText();
-    result.fullWidth = full.width();
-    result.fullHeight = full.height();
-    return result;
-}
-
-// Whether Qt's PNG reader will scale a file row by row into a smaller picture rather than
-// decode it whole first: it does so for 8-bit colour pictures without interlacing, which
-// it reads into these two formats. `head` is the file's start: signature, IHDR length and
-// type, width, height, depth, colour type, compression, filter, interlace method.
-bool pngScalesWhileReading(const QByteArray &head, QImage::Format format)
-{
-    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
-        return false;
-    const bool interlaced = head.at(28) != 0;
-    return !interlaced && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
-}
-
-// Bytes a decode to `decoded` pixels of `format` takes, with the conversion to RGB32.
-qint64 decodeCost(QSize decoded, QImage::Format format)
-{
-    const qint64 pixels = qint64(decoded.width()) * decoded.height();
-    // A format the reader does not announce is counted as the widest common one.
-    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const bool converted = format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied;
-    return pixels * bits / 8 + (converted ? pixels * 4 : 0);
-}
-
-quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
-{
-    quint32 value = 0;
-    for (qsizetype i = at; i < at + 4; ++i)
-        value = (value << 8) | uchar(bytes.at(i));
-    return value;
-}
-
-// Bytes of filtered rows a PNG inflates to, from its IHDR (`head` as for
-// pngScalesWhileReading; an interlaced picture's passes add a little); -1 when the header is
-// not one Qt would read.
-qint64 pngRowBytes(const QByteArray &head)
-{
-    if (head.size() < 29 || head.mid(12, 4) != "IHDR")
-        return -1;
-    const qint64 width = bigEndian32(head, 16);
-    const qint64 height = bigEndian32(head, 20);
-    int channels = 0;
-    switch (head.at(25)) {
-    case 0: case 3: channels = 1; break;
-    case 4: channels = 2; break;
-    case 2: channels = 3; break;
-    case 6: channels = 4; break;
-    default: return -1;
-    }
-    if (width == 0 || height == 0)
-        return -1;
-    // Both below 2^32 and at most 64 bits a pixel: a row fits, the product may not.
-    const qint64 rowBytes = 1 + (width * channels * uchar(head.at(24)) + 7) / 8;
-    return height > std::numeric_limits<qint64>::max() / rowBytes
-            ? std::numeric_limits<qint64>::max() : height * rowBytes;
-}
-
-// Qt's ICNS reader allocates every length the file's elements and table of contents claim
-// before it reads: a 300-byte file could ask for 2 GB. Every claim must fit in the file.
-bool icnsLengthsFit(CancellableFile *device)
-{
-    const qint64 size = device->size();
-    bool fits = true;
-    for (qint64 at = 8; fits && at + 8 <= size;) {
-        if (!device->seek(at))
-            return false;
-        const QByteArray header = device->read(8);
-        if (header.size() != 8)
-            return false;
-        const quint32 length = bigEndian32(header, 4);
-        fits = length >= 8 && at + length <= size;
-        if (fits && header.startsWith("TOC ")) {
-            const QByteArray toc = device->read(length - 8);
-            for (qsizetype entry = 0; fits && entry + 8 <= toc.size(); entry += 8)
-                fits = bigEndian32(toc, entry + 4) <= size;
-        }
-        at += length;
-    }
-    return device->seek(0) && fits;
-}
-
-DecodedPicture readWithQt(CancellableFile *device, const QByteArray &format, QSize box,
-                          bool upright)
-{
-    DecodedPicture result;
-    if (format == "icns" && !icnsLengthsFit(device)) {
-        result.status = Status::Unreadable;
-        result.errorText = QCoreApplication::translate("PictureRegistry", "fichier icns incohérent");
-        return result;
-    }
-    const QByteArray head = device->peek(29); // before the reader moves on
-    // Only the decoder the extension names: no sniffing of the content for another one,
-    // so that a misnamed file cannot reach a reader nobody expected for it.
-    QImageReader reader(device, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(upright);
-    if (!reader.canRead()) {
-        result.status = Status::Unreadable;
-        result.errorText = reader.errorString();
-        return result;
-    }
-    // Sizes below are as stored; the reader turns the picture itself.
-    const bool swap = upright && (reader.transformation() & QImageIOHandler::TransformationRotate90);
-    if (swap)
-        box = box.transposed();
-
-    const QSize full = reader.size();
-    QSize decoded = full;
-    if (full.isValid()) {
-        result.fullWidth = full.width();
-        result.fullHeight = full.height();
-        if (format == "png") {
-            const qint64 rows = pngRowBytes(head);
-            if (rows > PictureRegistry::PngFreeRowBytes
-                && rows > device->size() * PictureRegistry::PngRowBytesPerByte)
-                return tooLarge(full);
-        }
-        const QImage::Format pixelFormat = reader.imageFormat();
-        if (!box.isEmpty() && !full.isEmpty() && format == "png"
-            && pngScalesWhileReading(head, pixelFormat)) {
-            const Rect fit = FitRect(full.width(), full.height(), box.width(), box.height(), false);
-            if (fit.width() > 0 && fit.height() > 0 && fit.width() < full.width()
-                && fit.height() < full.height()) {
-                decoded = QSize(fit.width(), fit.height());
-                reader.setScaledSize(decoded);
-            }
-        }
-        if (decodeCost(decoded, pixelFormat) > PictureRegistry::MaxDecodeBytes)
-            return tooLarge(full);
-    }
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        result.status = device->wasCancelled() ? Status::Cancelled : Status::Unreadable;
-        result.errorText = reader.errorString();
-        return result;
-    }
-    if (result.fullWidth <= 0 || result.fullHeight <= 0) {
-        result.fullWidth = image.width();
-        result.fullHeight = image.height();
-        // the image came out turned already
-    } else if (swap) {
-        std::swap(result.fullWidth, result.fullHeight);
-    }
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-    if (image.isNull())
-        return tooLarge(QSize(result.fullWidth, result.fullHeight));
-    result.status = Status::Ok;
-    result.image = std::move(image);
-    return result;
-}
 
 } // namespace
 
@@ -525,37 +118,24 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
     const Entry entry = entryFor(request.path);
     OpenedFile opened;
     openForReading(request.path, &opened);
-    if (opened.status != Status::Ok) {
+    if (opened.status != DecodedPicture::Status::Ok) {
         DecodedPicture failed;
         failed.status = opened.status;
         failed.errorText = opened.errorText;
         return failed;
     }
 
-    if (entry.kind == PictureKind::Jpeg) {
-        if (opened.size > MaxJpegFileBytes) {
-            DecodedPicture refused;
-            refused.status = Status::TooLarge;
-            refused.errorText = tooLargeText();
-            return refused;
-        }
+    // JPEG and HEIF code their pixels in far fewer bytes than the pixels take: a larger
+    // file cannot decode within the budget, and is not read in.
+    const bool coded = entry.kind == PictureKind::Jpeg || entry.kind == PictureKind::Heif;
+    if (coded && opened.size > MaxDecodeBytes)
+        return tooLarge(QSize(0, 0));
+    if (entry.kind == PictureKind::Jpeg)
         return readJpeg(opened, request);
-    }
-    if (entry.kind == PictureKind::Heif) {
-        // The coded data is far smaller than its pixels: a larger file cannot decode
-        // within the budget.
-        if (opened.size > MaxDecodeBytes) {
-            DecodedPicture refused;
-            refused.status = Status::TooLarge;
-            refused.errorText = tooLargeText();
-            return refused;
-        }
+    if (entry.kind == PictureKind::Heif)
         return decodeHeif(opened.handle.get(), opened.size, request.box,
                           request.embeddedThumbnail, MaxDecodeBytes, request.cancelled);
-    }
-
-    CancellableFile file(opened.handle, opened.size, request.cancelled);
-    return readWithQt(&file, entry.qtFormat, request.box, request.upright);
+    return readWithQt(opened, entry.qtFormat, request);
 }
 
 QSize PictureRegistry::readSize(const QString &path, bool upright) const
@@ -563,25 +143,11 @@ QSize PictureRegistry::readSize(const QString &path, bool upright) const
     const Entry entry = entryFor(path);
     OpenedFile opened;
     openForReading(path, &opened);
-    if (opened.status != Status::Ok || entry.kind == PictureKind::Unknown)
+    if (opened.status != DecodedPicture::Status::Ok || entry.kind == PictureKind::Unknown)
         return {};
-    if (entry.kind == PictureKind::Jpeg) {
-        QByteArray data;
-        JpegHead head;
-        if (readJpegHead(opened.handle.get(), opened.size, &data, &head) != 0 || head.width <= 0
-            || head.height <= 0)
-            return {};
-        return turned(QSize(head.width, head.height),
-                      upright && OrientationSwapsAxes(head.orientation));
-    }
+    if (entry.kind == PictureKind::Jpeg)
+        return readJpegSize(opened, upright);
     if (entry.kind == PictureKind::Heif)
         return heifSize(opened.handle.get(), opened.size);
-    CancellableFile file(opened.handle, opened.size, {});
-    QImageReader reader(&file, entry.qtFormat);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    return turned(size, upright && (reader.transformation() & QImageIOHandler::TransformationRotate90));
+    return readSizeWithQt(opened, entry.qtFormat, upright);
 }

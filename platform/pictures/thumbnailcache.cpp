@@ -1,6 +1,7 @@
 #include "platform/pictures/thumbnailcache.h"
 
 #include "core/fileuri.h"
+#include "platform/files/posixio.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-
-#include <cerrno>
 
 #include <zlib.h>
 
@@ -64,21 +63,6 @@ QByteArray withTextChunks(const QByteArray &png, const QList<std::pair<QByteArra
             chunks += char(crc >> shift & 0xFF);
     }
     return png.left(AfterHeader) + chunks + png.mid(AfterHeader);
-}
-
-bool writeFully(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -158,7 +142,7 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
     if (fd < 0)
         return false;
-    const bool written = writeFully(fd, bytes);
+    const bool written = posixio::writeAll(fd, bytes.constData(), size_t(bytes.size()));
     const bool closed = ::close(fd) == 0;
     if (!written || !closed
         || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {

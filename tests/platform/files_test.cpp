@@ -1,4 +1,5 @@
 #include "platform/files/folderfilelist.h"
+#include "platform/files/posixio.h"
 #include "platform/files/settingsfile.h"
 #include "platform/pictures/pictureoptions.h"
 #include "tests/testfiles.h"
@@ -10,12 +11,16 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -64,6 +69,13 @@ int bindSocket(const QString &path)
     return fd;
 }
 
+std::atomic<int> signalsCaught {0};
+
+void countSignal(int)
+{
+    ++signalsCaught;
+}
+
 } // namespace
 
 class FilesTest : public QObject
@@ -94,6 +106,11 @@ private slots:
     void settingsReadError();
     void settingsWriteFailure_data();
     void settingsWriteFailure();
+    void readAllGoesOnToTheEnd_data();
+    void readAllGoesOnToTheEnd();
+    void preadAllReadsFromItsOffset_data();
+    void preadAllReadsFromItsOffset();
+    void readFailureSetsErrno();
 };
 
 void FilesTest::defaults()
@@ -587,6 +604,116 @@ void FilesTest::settingsWriteFailure()
     // Nothing half-written is left next to the target either.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{u"file"_s, u"folder"_s}));
+}
+
+void FilesTest::readAllGoesOnToTheEnd_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("pieces to the end") << QByteArrayList{"ab", "cd", "e"} << 10 << QByteArray("abcde");
+    QTest::newRow("stops at the size asked") << QByteArrayList{"ab", "cdef"} << 3 << QByteArray("abc");
+    QTest::newRow("nothing but the end") << QByteArrayList{} << 4 << QByteArray();
+}
+
+void FilesTest::readAllGoesOnToTheEnd()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(int, asked);
+    QFETCH(QByteArray, expected);
+
+    // No SA_RESTART: a signal caught while the read waits makes it fail with EINTR.
+    struct sigaction catching {}, previous {};
+    catching.sa_handler = countSignal;
+    sigemptyset(&catching.sa_mask);
+    QCOMPARE(::sigaction(SIGUSR1, &catching, &previous), 0);
+    const auto restore = qScopeGuard([&] { ::sigaction(SIGUSR1, &previous, nullptr); });
+    signalsCaught = 0;
+
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    // A pipe hands over what was written so far: each piece is a short read, and each
+    // is preceded by a signal to the waiting reader.
+    const pthread_t readerThread = ::pthread_self();
+    std::thread writer([&] {
+        for (const QByteArray &piece : pieces) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ::pthread_kill(readerThread, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            posixio::writeAll(ends[1], piece.constData(), size_t(piece.size()));
+        }
+        ::close(ends[1]);
+    });
+    QByteArray data(asked, '\0');
+    const ssize_t got = posixio::readAll(ends[0], data.data(), size_t(asked));
+    const int error = errno;
+    writer.join();
+    ::close(ends[0]);
+
+    QVERIFY2(got >= 0, std::strerror(error));
+    QCOMPARE(data.left(qsizetype(got)), expected);
+    QCOMPARE(signalsCaught.load(), int(pieces.size()));
+}
+
+void FilesTest::preadAllReadsFromItsOffset_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("whole file") << 0 << 10 << QByteArray("0123456789");
+    QTest::newRow("within") << 4 << 3 << QByteArray("456");
+    QTest::newRow("short at the end") << 6 << 10 << QByteArray("6789");
+    QTest::newRow("past the end") << 12 << 4 << QByteArray();
+}
+
+void FilesTest::preadAllReadsFromItsOffset()
+{
+    QFETCH(int, offset);
+    QFETCH(int, asked);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"digits"_s);
+    QVERIFY(writeBytes(path, "0123456789"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    QCOMPARE(::lseek(fd, 2, SEEK_SET), off_t(2));
+
+    QByteArray data(asked, '\0');
+    const ssize_t got = posixio::preadAll(fd, data.data(), size_t(asked), off_t(offset));
+    QVERIFY(got >= 0);
+    QCOMPARE(data.left(qsizetype(got)), expected);
+    // The file offset is the caller's: a plain read goes on where it was.
+    char next = 0;
+    QCOMPARE(::read(fd, &next, 1), ssize_t(1));
+    QCOMPARE(next, '2');
+}
+
+void FilesTest::readFailureSetsErrno()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    const auto closeAll = qScopeGuard([&] {
+        ::close(folder);
+        ::close(ends[0]);
+        ::close(ends[1]);
+    });
+    char data[4];
+
+    errno = 0;
+    QCOMPARE(posixio::readAll(folder, data, sizeof data), ssize_t(-1));
+    QCOMPARE(errno, EISDIR);
+    errno = 0;
+    QCOMPARE(posixio::preadAll(ends[0], data, sizeof data, 0), ssize_t(-1));
+    QCOMPARE(errno, ESPIPE);
 }
 
 QTEST_GUILESS_MAIN(FilesTest)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/pictures/pictureregistry.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <utility>
+
+#include <unistd.h>
+
+// The readers PictureRegistry hands a picture file to, once it has opened it: our JPEG
+// decoder with the file's EXIF orientation and thumbnail, or the Qt reader that the
+// extension names. HEIF goes to heifdecoder.h on the same open file.
+
+// Owns a file descriptor.
+class FileHandle
+{
+public:
+    FileHandle() = default;
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    ~FileHandle() { reset(-1); }
+
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd = -1;
+};
+
+struct OpenedFile
+{
+    DecodedPicture::Status status = DecodedPicture::Status::NotFound;
+    QString errorText;
+    FileHandle handle;
+    qint64 size = 0;
+};
+
+// Opens a regular file for reading without blocking on it: Ok with its size, NotFound,
+// or CannotOpen with systemErrorText().
+void openForReading(const QString &path, OpenedFile *opened);
+
+// Reads the file's head first, then the file's thumbnail or the whole file as the request
+// asks; turned upright by the EXIF orientation when asked.
+DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request);
+// The size from the frame header; an invalid size when it cannot be read.
+QSize readJpegSize(const OpenedFile &opened, bool upright);
+
+// Reads with the Qt reader for `format` and no other; the file is handed over to it.
+DecodedPicture readWithQt(OpenedFile &opened, const QByteArray &format,
+                          const PictureRequest &request);
+// The size the Qt reader for `format` announces; an invalid size when it has none.
+QSize readSizeWithQt(OpenedFile &opened, const QByteArray &format, bool upright);

@@ -1,0 +1,42 @@
+#include "platform/pictures/orientation.h"
+
+#include "core/jpeghead.h"
+
+#include <QImage>
+#include <QTransform>
+
+#include <utility>
+
+namespace {
+
+// The stored picture turned upright by an EXIF orientation (1..8).
+QImage orient(const QImage &image, int orientation)
+{
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.mirrored(true, false).transformed(QTransform().rotate(270));
+    case 6: return image.transformed(QTransform().rotate(90));
+    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+    }
+}
+
+} // namespace
+
+QSize turned(QSize size, bool swap)
+{
+    return swap ? size.transposed() : size;
+}
+
+void makeUpright(DecodedPicture *picture, int orientation)
+{
+    if (orientation <= 1)
+        return;
+    if (!picture->image.isNull())
+        picture->image = orient(picture->image, orientation);
+    if (OrientationSwapsAxes(orientation))
+        std::swap(picture->fullWidth, picture->fullHeight);
+}
