@@ -317,7 +317,7 @@ void FormOrvalis::connectParts()
     });
     connect(m_sheet, &SheetView::zoomed, this, [this](int index) {
         m_fileStatus->setText(m_folder.nameAt(index) + QStringLiteral(" - ")
-                              + QString::fromStdU16String(m_folder.Sheet.InfoText(index)));
+                              + m_folder.infoText(index));
     });
 
     connect(m_preview, &PreviewPane::showing, this, [this](const QString &name) {

@@ -5,6 +5,8 @@
 #include "tests/testfiles.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -91,7 +93,8 @@ private slots:
         QCOMPARE(cell->parent(), l);
         QCOMPARE(l->indexOfChild(cell), 1);
         QCOMPARE(l->child(1), cell); // the same interface each time
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d Ko, \\(640 x 480\\)$"))
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+%1\\d\\d Ko, \\(640 x 480\\)$")
+                                       .arg(QRegularExpression::escape(QLocale().decimalPoint())))
                     .match(cell->text(QAccessible::Description))
                     .hasMatch());
         QVERIFY(cell->state().selectable);

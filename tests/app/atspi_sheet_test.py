@@ -59,7 +59,7 @@ def settled(read, ok, seconds=5):
 def main():
     child_path = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         child = subprocess.Popen([child_path, folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                  text=True, env=env)
         try:
@@ -86,7 +86,7 @@ def run(child):
     assert names == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], names
     for c in cells(sheet):
         assert c.getRole() == pyatspi.ROLE_LIST_ITEM, c.getRoleName()
-        assert re.fullmatch(r"\d+\.\d\d Ko, \(64 x 48\)", c.description), c.description
+        assert re.fullmatch(r"\d+[.,]\d\d Ko, \(64 x 48\)", c.description), c.description
     assert selected(sheet) == [], selected(sheet)
 
     # Whether the first key only shows the focus frame or also moves it depends on how the
