@@ -29,7 +29,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -61,14 +63,46 @@ QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &t
     return box;
 }
 
+// A spin edit that keeps any typed integer while it has the focus (QSpinBox refuses the
+// keystroke that leaves its range: 45 would stay 4) and brings a value out of range back to
+// the nearest limit when the field is left.
+class LimitedSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        const QString typed = input.trimmed();
+        const bool integerOnItsWay = typed == u'-' || typed == u'+' || typedInteger(input);
+        return state == QValidator::Invalid && integerOnItsWay ? QValidator::Intermediate : state;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (const auto typed = typedInteger(input))
+            input = textFromValue(std::clamp(*typed, minimum(), maximum()));
+        else
+            QSpinBox::fixup(input);
+    }
+
+private:
+    std::optional<int> typedInteger(const QString &input) const
+    {
+        bool ok = false;
+        const int value = input.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+};
+
 QSpinBox *makeSpin(QWidget *parent, const QString &name, const QString &accessibleName, int min, int max, int value)
 {
-    auto *spin = new QSpinBox(parent);
+    auto *spin = new LimitedSpinBox(parent);
     spin->setObjectName(name);
     spin->setAccessibleName(accessibleName);
     spin->setRange(min, max);
     spin->setValue(value);
-    // Values out of range come back to the nearest limit when the field is left.
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     return spin;
 }
