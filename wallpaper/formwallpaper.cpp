@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -640,6 +641,13 @@ void FormWallpaper::SpeedButton1Click()
     m_preview->setPixmap(QPixmap::fromImage(reduced));
 }
 
+void FormWallpaper::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        refreshPreview(false);
+}
+
 void FormWallpaper::LectureWallpaper()
 {
     if (const std::optional<QString> path = m_desktop->wallpaper())
@@ -647,6 +655,11 @@ void FormWallpaper::LectureWallpaper()
 }
 
 void FormWallpaper::WMWinIniChange()
+{
+    refreshPreview(true);
+}
+
+void FormWallpaper::refreshPreview(bool reportUnreadable)
 {
     LectureWallpaper();
     if (m_currentWallpaperPath.isEmpty()) {
@@ -657,7 +670,8 @@ void FormWallpaper::WMWinIniChange()
         return;
     const DecodedPicture picture = PictureRegistry::instance().read({m_currentWallpaperPath, QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
-        m_dialogs->showMessage(this, tr("Impossible de lire l'image %1").arg(m_currentWallpaperPath));
+        if (reportUnreadable)
+            m_dialogs->showMessage(this, tr("Impossible de lire l'image %1").arg(m_currentWallpaperPath));
         return;
     }
     m_preview->setPixmap(QPixmap::fromImage(picture.image));

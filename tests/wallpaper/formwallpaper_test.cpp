@@ -404,6 +404,26 @@ private slots:
         QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
     }
 
+    // A change made outside the program while the window was hidden shows when it is shown.
+    void previewReadsTheSettingWhenShown()
+    {
+        QString error;
+        const auto desktop = DesktopBackend::recordOnly();
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
+        m_form->hide();
+        const QString picture = m_home->filePath(QStringLiteral("dehors.png"));
+        QVERIFY(makePicture(picture, 24, 16));
+        QVERIFY(desktop->setWallpaper(picture, error));
+        m_form->show();
+        QCOMPARE(child<QLabel>("Image2")->pixmap().size(), QSize(24, 16));
+        QCOMPARE(m_form->currentWallpaperPath(), picture);
+
+        m_form->hide();
+        QVERIFY(desktop->setWallpaper(QString(), error));
+        m_form->show();
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
+    }
+
     void unwritableWallpaperStopsTheApplication()
     {
         qputenv("XDG_DATA_HOME", "/proc/orvalis");
