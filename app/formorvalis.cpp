@@ -276,13 +276,15 @@ QWidget *FormOrvalis::buildLeftPanel()
 void FormOrvalis::buildStatusBar()
 {
     // The panels show their design texts until a picture or a folder takes their place.
+    // No accessible name: a screen reader then reads (and hears of changes to) the text
+    // shown; the description says which panel it is.
     m_fileStatus = new QLabel(tr("Fichier"), this);
     m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
-    m_fileStatus->setAccessibleName(tr("Fichier"));
+    m_fileStatus->setAccessibleDescription(tr("Fichier"));
     m_fileStatus->setMinimumWidth(340);
     m_folderStatus = new QLabel(tr("Dossier"), this);
     m_folderStatus->setObjectName(QStringLiteral("folderStatus"));
-    m_folderStatus->setAccessibleName(tr("Dossier"));
+    m_folderStatus->setAccessibleDescription(tr("Dossier"));
     statusBar()->addWidget(m_fileStatus);
     statusBar()->addWidget(m_folderStatus, 1);
 }
