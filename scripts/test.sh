@@ -14,8 +14,11 @@ run_suite() { # build-dir, extra cmake options...
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+# The tests run in the caller's locale: C here, French below.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
 echo "== Build and tests"
-LANG=C.UTF-8 LC_ALL=C.UTF-8 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== Tests under fr_FR.UTF-8"
 (cd "$root/build-test" && LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 ctest --output-on-failure -j "$jobs")
