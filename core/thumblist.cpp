@@ -116,7 +116,8 @@ std::u16string ThumbSheet::InfoText(int index, std::u16string_view unit) const
     if (index < 0 || index >= int(thumbInfo.size()))
         return u"Erreur";
     const InfoLine &line = thumbInfo[std::size_t(index)];
-    return u"  " + TrimLeadingSpaces(line.sizeText) + u" " + std::u16string(unit) + u", " + u" (" + ascii(std::to_string(line.width))
+    return u"  " + TrimLeadingSpaces(line.sizeText) + u" " + std::u16string(unit) + u", " + u" ("
+        + ascii(std::to_string(line.width))
         + u" x " + ascii(std::to_string(line.height)) + u")";
 }
 

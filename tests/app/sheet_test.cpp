@@ -104,7 +104,8 @@ private slots:
         QCOMPARE(w.folder().Sheet.InfoText(0).substr(w.folder().Sheet.InfoText(0).find(u'(')), u"(640 x 480)");
         // The damaged JPEG shows the red placeholder with its real file size.
         // With the regional decimal separator, whatever the C locale makes of printf.
-        QCOMPARE(w.folder().infoText(5), QStringLiteral("  5") + QLocale().decimalPoint() + QStringLiteral("00 Ko,  (100 x 40)"));
+        QCOMPARE(w.folder().infoText(5),
+                 QStringLiteral("  5") + QLocale().decimalPoint() + QStringLiteral("00 Ko,  (100 x 40)"));
         const QImage *broken = thumbAt(w.folder(), 5);
         QVERIFY(broken);
         QCOMPARE(broken->size(), QSize(72, 72));
