@@ -293,6 +293,8 @@ private slots:
             QPushButton *accept = buttons->button(QDialogButtonBox::Open);
             acceptEnabled = accept->isEnabled();
             accept->click();
+            if (dialog->isVisible()) // refused: close it rather than wait
+                dialog->reject();
         });
         UserDialogs dialogs;
         QCOMPARE(dialogs.chooseFolder(nullptr, QStringLiteral("Déplacer"), start.path()),
