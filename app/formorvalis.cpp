@@ -276,13 +276,15 @@ QWidget *FormOrvalis::buildLeftPanel()
 void FormOrvalis::buildStatusBar()
 {
     // The panels show their design texts until a picture or a folder takes their place.
+    // No accessible name: a screen reader then reads (and hears of changes to) the text
+    // shown; the description says which panel it is.
     m_fileStatus = new QLabel(tr("Fichier"), this);
     m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
-    m_fileStatus->setAccessibleName(tr("Fichier"));
+    m_fileStatus->setAccessibleDescription(tr("Fichier"));
     m_fileStatus->setMinimumWidth(340);
     m_folderStatus = new QLabel(tr("Dossier"), this);
     m_folderStatus->setObjectName(QStringLiteral("folderStatus"));
-    m_folderStatus->setAccessibleName(tr("Dossier"));
+    m_folderStatus->setAccessibleDescription(tr("Dossier"));
     statusBar()->addWidget(m_fileStatus);
     statusBar()->addWidget(m_folderStatus, 1);
 }
@@ -317,7 +319,7 @@ void FormOrvalis::connectParts()
     });
     connect(m_sheet, &SheetView::zoomed, this, [this](int index) {
         m_fileStatus->setText(m_folder.nameAt(index) + QStringLiteral(" - ")
-                              + QString::fromStdU16String(m_folder.Sheet.InfoText(index)));
+                              + m_folder.infoText(index));
     });
 
     connect(m_preview, &PreviewPane::showing, this, [this](const QString &name) {
@@ -399,7 +401,7 @@ bool FormOrvalis::FormCloseQuery()
     if (m_folder.BusyFlag)
         return false;
     if (m_folder.PendingMoves)
-        return m_dialogs->confirm(this, tr("Voulez-vous abandonner vos déplacements ?"));
+        return m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::Close));
     return true;
 }
 
@@ -544,14 +546,14 @@ void FormOrvalis::ParcourirnouveauDossier1Click()
     // The chosen (possibly new) folder is opened, which is what the user expects of it.
     const QString folder = m_dialogs->chooseFolder(this, tr("Parcourir nouveau Dossier"),
                                                  m_folder.CurrentFolder.isEmpty() ? m_startDir : m_folder.CurrentFolder);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && folderReady(folder))
         openFolder(folder);
 }
 
 void FormOrvalis::ShellTreeView1DblClick(const QString &folder)
 {
     if (m_folder.PendingMoves
-        && !m_dialogs->confirm(this, tr("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
+        && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::FolderChange)))
         return;
     if (folder.isEmpty())
         return;
@@ -585,17 +587,24 @@ void FormOrvalis::LoadFolder(const QString &folder)
     }
     m_progress->setMaximum(m_folder.FileList.count());
     m_progress->setValue(0);
+    // A reload (after a rename all, say) lays the cells out for the names shown now.
+    m_folder.Sheet.geometry = chosenGeometry();
     // Stops the running build and clears the sheet before it fills it again.
     m_loader->startLoad();
     RefreshLayout();
+}
+
+CellGeometry FormOrvalis::chosenGeometry() const
+{
+    const int index = m_controls->sizeCombo()->currentIndex();
+    return CellGeometryFor(index >= 0 && index < 3 ? CellSizes[index] : 80, m_controls->nameCheck()->isChecked());
 }
 
 void FormOrvalis::ThumbSizeChange()
 {
     if (m_folder.BusyFlag)
         return;
-    const int index = m_controls->sizeCombo()->currentIndex();
-    m_folder.Sheet.geometry = CellGeometryFor(index >= 0 && index < 3 ? CellSizes[index] : 80, m_controls->nameCheck()->isChecked());
+    m_folder.Sheet.geometry = chosenGeometry();
     m_folder.MoveSource = -1;
     m_progress->setMaximum(m_folder.Sheet.count());
     m_progress->setValue(0);

@@ -103,6 +103,10 @@ private:
     void reportPictureFailure(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
     void reportCannotShow(const QString &name, const QString &reason);
     void picturePressed(int index);
+    // True when `folder` is a folder, or did not exist and was made after the user agreed.
+    bool folderReady(const QString &folder);
+    // The cells the size choice and the "Nom" box ask for.
+    CellGeometry chosenGeometry() const;
 
     // Command handlers.
     void ShellTreeView1DblClick(const QString &folder);

@@ -82,7 +82,7 @@ void FormOrvalis::Renommertout1Click()
     if (m_folder.BusyFlag || !m_windows.renAll)
         return;
     const bool movesGivenUp = m_folder.PendingMoves;
-    if (movesGivenUp && !m_dialogs->confirm(this, abandonMovesQuestion()))
+    if (movesGivenUp && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::RenameAll)))
         return;
     if (m_windows.renAll->exec() != QDialog::Accepted || !returnToSheetFolder())
         return;
@@ -160,6 +160,24 @@ void FormOrvalis::Fichier1Click()
     source = target = -1;
 }
 
+bool FormOrvalis::folderReady(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        showMessage(tr("%1 n'est pas un dossier").arg(folder));
+        return false;
+    }
+    if (!m_dialogs->confirm(this, tr("Le dossier %1 n'existe pas.\nVoulez-vous le créer ?").arg(folder)))
+        return false;
+    if (!QDir().mkpath(folder)) {
+        showMessage(tr("Impossible de créer le dossier %1").arg(folder));
+        return false;
+    }
+    return true;
+}
+
 std::vector<int> FormOrvalis::selectionToAct()
 {
     if (m_folder.BusyFlag)
@@ -208,7 +226,7 @@ void FormOrvalis::Dplacer1Click()
         return;
     const QStringList names = namesAt(selected);
     const QString destination = m_dialogs->chooseFolder(this, tr("Déplacer"), m_moveFolder);
-    if (destination.isEmpty())
+    if (destination.isEmpty() || !folderReady(destination))
         return;
     m_moveFolder = destination;
     m_folder.BeginBusy();
@@ -228,7 +246,7 @@ void FormOrvalis::Annuler1Click()
 {
     if (m_folder.BusyFlag)
         return;
-    if (m_folder.PendingMoves && !m_dialogs->confirm(this, abandonMovesQuestion()))
+    if (m_folder.PendingMoves && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::Other)))
         return;
     if (!returnToSheetFolder())
         return;

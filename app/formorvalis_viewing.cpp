@@ -43,7 +43,7 @@ bool FormOrvalis::giveUpPendingMoves()
     // Showing a picture from the list empties the sheet: an order not yet committed would
     // be lost without a word.
     if (m_folder.PendingMoves
-        && !m_dialogs->confirm(this, tr("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?")))
+        && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::Other)))
         return false;
     m_folder.PendingMoves = false;
     return true;

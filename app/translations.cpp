@@ -29,5 +29,9 @@ bool installTranslations(const QLocale &locale)
     if (!own.load(QStringLiteral(":/i18n/orvalis_en.qm")))
         return false;
     QCoreApplication::installTranslator(&own);
+    // Numbers as an English reader writes them (the size's decimal point), whatever the
+    // regional settings say.
+    QLocale::setDefault(locale.language() == QLocale::English ? locale
+                                                              : QLocale(QLocale::English, QLocale::UnitedStates));
     return true;
 }

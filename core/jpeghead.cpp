@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::uint16_t TagOrientation = 0x0112;
-constexpr std::uint16_t TagCompression = 0x0103;
 constexpr std::uint16_t TagThumbnailOffset = 0x0201;
 constexpr std::uint16_t TagThumbnailLength = 0x0202;
 constexpr std::uint16_t TypeShort = 3;
@@ -117,7 +116,7 @@ void parseExif(const std::uint8_t *tiffData, std::size_t tiffSize, std::size_t t
     if (ifd1 == 0 || ifd1 == ifd0)
         return;
     const std::size_t count1 = tiff.entries(ifd1, &first, &next);
-    std::uint32_t offset = 0, length = 0, compression = 6;
+    std::uint32_t offset = 0, length = 0;
     for (std::size_t i = 0; i < count1; ++i) {
         const std::size_t entry = first + i * 12;
         std::uint32_t value = 0;
@@ -126,12 +125,12 @@ void parseExif(const std::uint8_t *tiffData, std::size_t tiffSize, std::size_t t
         switch (tiff.u16(entry)) {
         case TagThumbnailOffset: offset = value; break;
         case TagThumbnailLength: length = value; break;
-        case TagCompression: compression = value; break;
         default: break;
         }
     }
-    // 6: JPEG. An uncompressed (TIFF strip) thumbnail is not worth a decoder of its own.
-    if (compression == 6 && offset != 0 && length >= 4 && tiff.has(offset, length)
+    // A JPEG whatever the Compression tag says: editors write 0 or 1 over a valid JPEG
+    // thumbnail. An uncompressed (TIFF strip) one fails the SOI test.
+    if (offset != 0 && length >= 4 && tiff.has(offset, length)
         && tiffData[offset] == 0xFF && tiffData[offset + 1] == 0xD8) {
         head->thumbnailOffset = tiffStart + offset;
         head->thumbnailLength = length;

@@ -13,7 +13,8 @@ struct JpegHead
 {
     bool isJpeg = false; // starts with SOI
     int orientation = 1; // EXIF orientation 1..8; 1 when absent or out of range
-    // Embedded thumbnail (IFD1 JPEGInterchangeFormat): its bytes in the file; length 0
+    // Embedded thumbnail (IFD1 JPEGInterchangeFormat, starting with SOI whatever its
+    // Compression tag says): its bytes in the file; length 0
     // when there is none or it does not lie wholly inside its APP1 segment.
     std::size_t thumbnailOffset = 0;
     std::size_t thumbnailLength = 0;

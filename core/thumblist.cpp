@@ -1,7 +1,7 @@
 #include "core/thumblist.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -25,9 +25,10 @@ std::u16string FormatKilobytes(std::uint64_t bytes, char16_t decimalSeparator)
     const float kilobytes = float(double(bytes) / 1000.0);
     // The exact decimal expansion of the float, then rounding half away from zero at the
     // second decimal, as a decimal formatter does (printf would round halves to even).
+    // to_chars writes a point whatever the C locale (Qt sets the user's, which may say ',').
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%.40f", double(kilobytes));
-    std::string digits(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, double(kilobytes), std::chars_format::fixed, 40).ptr;
+    const std::string digits(buf, end);
     const auto dot = digits.find('.');
     std::string whole = digits.substr(0, dot);
     std::string frac = digits.substr(dot + 1);
@@ -110,12 +111,13 @@ int ThumbSheet::ItemAt(int x, int y) const
     return IsValidItem(i) ? i : -1;
 }
 
-std::u16string ThumbSheet::InfoText(int index) const
+std::u16string ThumbSheet::InfoText(int index, std::u16string_view unit) const
 {
     if (index < 0 || index >= int(thumbInfo.size()))
         return u"Erreur";
     const InfoLine &line = thumbInfo[std::size_t(index)];
-    return u"  " + TrimLeadingSpaces(line.sizeText) + u" Ko, " + u" (" + ascii(std::to_string(line.width))
+    return u"  " + TrimLeadingSpaces(line.sizeText) + u" " + std::u16string(unit) + u", " + u" ("
+        + ascii(std::to_string(line.width))
         + u" x " + ascii(std::to_string(line.height)) + u")";
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The data behind the thumbnail sheet: the ordered picture names with their thumbnails
@@ -71,8 +72,8 @@ public:
     int ItemAt(int x, int y) const;
     Point CellOrigin(int index) const { return ::CellOrigin(geometry, index); }
 
-    // "  <size> Ko,  (<w> x <h>)" for the status bar, or "Erreur" outside ThumbInfo.
-    std::u16string InfoText(int index) const;
+    // "  <size> <unit>,  (<w> x <h>)" for the status bar, or "Erreur" outside ThumbInfo.
+    std::u16string InfoText(int index, std::u16string_view unit = u"Ko") const;
 
     // Moves item a (name, thumbnail, information with its mark) to index b when both are
     // different valid items; otherwise nothing.

@@ -180,6 +180,21 @@ Do you want to delete it permanently?</translation>
         <source>Le fichier %1 n&apos;a pas pu être supprimé</source>
         <translation>The file %1 could not be deleted</translation>
     </message>
+    <message>
+        <source>Voulez-vous abandonner vos déplacements ?</source>
+        <translation>Do you want to give up your moves?</translation>
+    </message>
+    <message>
+        <source>Les déplacements n&apos;ont pas été validés. Voulez-vous les abandonner ?</source>
+        <translation>The moves have not been committed. Do you want to give them up?</translation>
+    </message>
+</context>
+<context>
+    <name>FolderSheet</name>
+    <message>
+        <source>Ko</source>
+        <translation>KB</translation>
+    </message>
 </context>
 <context>
     <name>FolderTree</name>
@@ -600,10 +615,6 @@ Les dossiers utilisés ne seront pas mémorisés.</source>
 The folders used will not be remembered.</translation>
     </message>
     <message>
-        <source>Voulez-vous abandonner vos déplacements ?</source>
-        <translation>Do you want to give up your moves?</translation>
-    </message>
-    <message>
         <source>Erreur Fichier%1 : %2</source>
         <translation>File error %1: %2</translation>
     </message>
@@ -624,10 +635,6 @@ The folders used will not be remembered.</translation>
         <translation>Cannot open the folder %1</translation>
     </message>
     <message>
-        <source>Les déplacements n&apos;ont pas été validés. Voulez-vous les abandonner ?</source>
-        <translation>The moves have not been committed. Do you want to give them up?</translation>
-    </message>
-    <message>
         <source>Aucun fichier n&apos;a été déplacé</source>
         <translation>No file has been moved</translation>
     </message>
@@ -637,6 +644,20 @@ The folders used will not be remembered.</translation>
             <numerusform>%n picture found</numerusform>
             <numerusform>%n pictures found</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un dossier</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 n&apos;existe pas.
+Voulez-vous le créer ?</source>
+        <translation>The folder %1 does not exist.
+Do you want to create it?</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le dossier %1</source>
+        <translation>The folder %1 could not be created</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Orvalis with warnings as errors and runs every test,
-# then builds and runs them again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds Orvalis with warnings as errors and runs every test, once
+# under the C locale and once under French (the users' language), then builds and runs them
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -13,8 +14,14 @@ run_suite() { # build-dir, extra cmake options...
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+# The tests run in the caller's locale: C here, French below.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
 echo "== Build and tests"
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== Tests under fr_FR.UTF-8"
+(cd "$root/build-test" && LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 ctest --output-on-failure -j "$jobs")
 
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -50,7 +50,7 @@ struct Writer
 
 // The TIFF block: IFD0 at 8 with the orientation (none when 0), IFD1 with the thumbnail
 // right after it when `thumbnail` is not empty.
-inline std::string tiffBlock(int orientation, const std::string &thumbnail, bool little)
+inline std::string tiffBlock(int orientation, const std::string &thumbnail, bool little, std::uint32_t compression = 6)
 {
     Writer w;
     w.little = little;
@@ -66,7 +66,7 @@ inline std::string tiffBlock(int orientation, const std::string &thumbnail, bool
     if (!thumbnail.empty()) {
         const std::uint32_t data = ifd1 + 2 + 3 * 12 + 4;
         w.u16(3);
-        w.entry(0x0103, 3, 6);
+        w.entry(0x0103, 3, compression);
         w.entry(0x0201, 4, data);
         w.entry(0x0202, 4, std::uint32_t(thumbnail.size()));
         w.u32(0);
@@ -94,9 +94,9 @@ inline std::string withSegment(const std::string &jpeg, const std::string &segme
 }
 
 inline std::string withExif(const std::string &jpeg, int orientation,
-                            const std::string &thumbnail = {}, bool little = false)
+                            const std::string &thumbnail = {}, bool little = false, std::uint32_t compression = 6)
 {
-    return withSegment(jpeg, app1(tiffBlock(orientation, thumbnail, little)));
+    return withSegment(jpeg, app1(tiffBlock(orientation, thumbnail, little, compression)));
 }
 
 } // namespace exiffixture

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -29,7 +30,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -61,14 +64,46 @@ QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &t
     return box;
 }
 
+// A spin edit that keeps any typed integer while it has the focus (QSpinBox refuses the
+// keystroke that leaves its range: 45 would stay 4) and brings a value out of range back to
+// the nearest limit when the field is left.
+class LimitedSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        const QString typed = input.trimmed();
+        const bool integerOnItsWay = typed == u'-' || typed == u'+' || typedInteger(input);
+        return state == QValidator::Invalid && integerOnItsWay ? QValidator::Intermediate : state;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (const auto typed = typedInteger(input))
+            input = textFromValue(std::clamp(*typed, minimum(), maximum()));
+        else
+            QSpinBox::fixup(input);
+    }
+
+private:
+    std::optional<int> typedInteger(const QString &input) const
+    {
+        bool ok = false;
+        const int value = input.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+};
+
 QSpinBox *makeSpin(QWidget *parent, const QString &name, const QString &accessibleName, int min, int max, int value)
 {
-    auto *spin = new QSpinBox(parent);
+    auto *spin = new LimitedSpinBox(parent);
     spin->setObjectName(name);
     spin->setAccessibleName(accessibleName);
     spin->setRange(min, max);
     spin->setValue(value);
-    // Values out of range come back to the nearest limit when the field is left.
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     return spin;
 }
@@ -606,6 +641,13 @@ void FormWallpaper::SpeedButton1Click()
     m_preview->setPixmap(QPixmap::fromImage(reduced));
 }
 
+void FormWallpaper::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        refreshPreview(false);
+}
+
 void FormWallpaper::LectureWallpaper()
 {
     if (const std::optional<QString> path = m_desktop->wallpaper())
@@ -613,6 +655,11 @@ void FormWallpaper::LectureWallpaper()
 }
 
 void FormWallpaper::WMWinIniChange()
+{
+    refreshPreview(true);
+}
+
+void FormWallpaper::refreshPreview(bool reportUnreadable)
 {
     LectureWallpaper();
     if (m_currentWallpaperPath.isEmpty()) {
@@ -623,7 +670,8 @@ void FormWallpaper::WMWinIniChange()
         return;
     const DecodedPicture picture = PictureRegistry::instance().read({m_currentWallpaperPath, QSize()});
     if (picture.status != DecodedPicture::Status::Ok) {
-        m_dialogs->showMessage(this, tr("Impossible de lire l'image %1").arg(m_currentWallpaperPath));
+        if (reportUnreadable)
+            m_dialogs->showMessage(this, tr("Impossible de lire l'image %1").arg(m_currentWallpaperPath));
         return;
     }
     m_preview->setPixmap(QPixmap::fromImage(picture.image));

@@ -83,7 +83,14 @@ public:
     using ScreenPixel = std::function<std::optional<QColor>(const QPoint &)>;
     void setScreenPixelSource(ScreenPixel source);
 
+protected:
+    // The desktop's wallpaper may have changed while the window was hidden.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // WMWinIniChange's work; a desktop wallpaper we cannot read (an animated slideshow
+    // description, say) is only reported when the setting has just changed, not at each show.
+    void refreshPreview(bool reportUnreadable);
     struct ElementRow
     {
         ColourSwatch *font = nullptr;

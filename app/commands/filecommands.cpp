@@ -13,9 +13,20 @@
 
 #include <algorithm>
 
-QString abandonMovesQuestion()
+QString abandonMovesQuestion(MovesGivenUpBy by)
 {
-    return QCoreApplication::translate("FileCommands", "Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?");
+    switch (by) {
+    case MovesGivenUpBy::Close:
+        return QCoreApplication::translate("FileCommands", "Voulez-vous abandonner vos déplacements ?");
+    case MovesGivenUpBy::RenameAll:
+        return QCoreApplication::translate("FileCommands",
+                                           "Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?");
+    case MovesGivenUpBy::FolderChange:
+    case MovesGivenUpBy::Other:
+        break;
+    }
+    return QCoreApplication::translate("FileCommands",
+                                       "Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?");
 }
 
 QString noSelectionText() { return QCoreApplication::translate("FileCommands", "Aucun fichier n'est sélectionné"); }

@@ -17,7 +17,10 @@
 // questions and brings the sheet in line. Window thread only; they block on the disk.
 
 // The texts of the commands, for the window's boxes.
-QString abandonMovesQuestion(); // asked before rename all when moves are pending
+// The question before work would throw uncommitted moves away: closing the window, a folder
+// change and rename all have each their own wording; every other command asks the general one.
+enum class MovesGivenUpBy { Close, FolderChange, RenameAll, Other };
+QString abandonMovesQuestion(MovesGivenUpBy by);
 QString noSelectionText(); // trash or move with nothing selected
 QString renameOneSelectionText(); // rename one with more than one selected
 QString extensionChangeText();

@@ -1,7 +1,8 @@
 #include "app/sheet/foldersheet.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 
 void FolderSheet::BeginBusy()
@@ -22,6 +23,12 @@ QString FolderSheet::nameAt(int index) const
     if (index < 0 || index >= Sheet.count())
         return {};
     return QString::fromStdU16String(Sheet.thumbList[std::size_t(index)].name);
+}
+
+QString FolderSheet::infoText(int index) const
+{
+    const QString unit = QCoreApplication::translate("FolderSheet", "Ko");
+    return QString::fromStdU16String(Sheet.InfoText(index, unit.toStdU16String()));
 }
 
 QString FolderSheet::pathOf(const QString &name) const

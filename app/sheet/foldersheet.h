@@ -28,6 +28,8 @@ struct FolderSheet
     void EndBusy();
 
     QString nameAt(int index) const;
+    // The item's size and picture size for the status bar, in the interface's language.
+    QString infoText(int index) const;
     // The names of every item, in sheet order.
     QStringList sheetNames() const;
     // The full path of a sheet file name, in the sheet's folder.

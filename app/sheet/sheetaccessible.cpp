@@ -44,7 +44,7 @@ public:
         case QAccessible::Description:
             // The status bar's line without its layout blanks: "123.46 Ko, (640 x 480)".
             return folder.Sheet.IsValidItem(m_index)
-                ? QString::fromStdU16String(folder.Sheet.InfoText(m_index)).simplified()
+                ? folder.infoText(m_index).simplified()
                 : QString();
         default:
             return {};

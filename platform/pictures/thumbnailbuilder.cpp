@@ -142,10 +142,6 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
     m_nextEmit = 0;
     m_arrived.clear();
     m_running = true;
-    if (m_placeholderSize != m_thumbSize || m_placeholder.isNull()) {
-        m_placeholder = renderThumbnail(unreadablePlaceholder(), 100, 40, m_thumbSize);
-        m_placeholderSize = m_thumbSize;
-    }
 
     if (m_paths.isEmpty()) {
         // Queued, so a caller connecting after start() still hears it.
@@ -231,8 +227,15 @@ void ThumbnailBuilder::accept(const ThumbResult &result, bool placeholder)
     if (!m_running || result.generation != m_generation.load())
         return;
     ThumbResult &kept = m_arrived[result.index] = result;
-    if (placeholder)
+    if (placeholder) {
+        // Drawn at the first failure: its text starts the fonts, which a folder of good
+        // pictures never needs before its first thumbnail.
+        if (m_placeholderSize != m_thumbSize || m_placeholder.isNull()) {
+            m_placeholder = renderThumbnail(unreadablePlaceholder(), 100, 40, m_thumbSize);
+            m_placeholderSize = m_thumbSize;
+        }
         kept.thumbnail = m_placeholder;
+    }
     deliver();
 }
 

@@ -103,7 +103,7 @@ private:
     qsizetype m_nextEmit = 0;
     bool m_running = false;
     bool m_delivering = false;
-    // Drawn here rather than in workers: text may need the GUI thread.
+    // Drawn here rather than in workers (text may need the GUI thread), at the first failure.
     QImage m_placeholder;
     int m_placeholderSize = 0;
     std::map<qsizetype, ThumbResult> m_arrived; // reorder buffer, bounded by m_aheadLimit

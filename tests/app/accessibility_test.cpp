@@ -5,6 +5,8 @@
 #include "tests/testfiles.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -19,11 +21,15 @@ struct Notice
 
 QList<Notice> s_notices;
 QObject *s_sheet = nullptr;
+QObject *s_status = nullptr;
+int s_statusChanges = 0;
 
 void recordNotice(QAccessibleEvent *event)
 {
     if (event->object() == s_sheet)
         s_notices << Notice{event->type(), event->child()};
+    if (event->object() == s_status && event->type() == QAccessible::NameChanged)
+        ++s_statusChanges;
 }
 
 } // namespace
@@ -91,7 +97,8 @@ private slots:
         QCOMPARE(cell->parent(), l);
         QCOMPARE(l->indexOfChild(cell), 1);
         QCOMPARE(l->child(1), cell); // the same interface each time
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d Ko, \\(640 x 480\\)$"))
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+%1\\d\\d Ko, \\(640 x 480\\)$")
+                                       .arg(QRegularExpression::escape(QLocale().decimalPoint())))
                     .match(cell->text(QAccessible::Description))
                     .hasMatch());
         QVERIFY(cell->state().selectable);
@@ -126,6 +133,35 @@ private slots:
 
     // Events reach an update handler only where a platform bridge makes accessibility active
     // (a desktop session, or Xvfb with a session bus); offscreen there is none.
+    // The status bar's panels read as what they show, and tell when it changes: the size
+    // line of a picture, the slideshow's file and the folder.
+    void statusPanelsReadAsTheyShow()
+    {
+        auto *file = control<QLabel>(*m_w, "fileStatus");
+        auto *folder = control<QLabel>(*m_w, "folderStatus");
+        QAccessibleInterface *fileText = QAccessible::queryAccessibleInterface(file);
+        QAccessibleInterface *folderText = QAccessible::queryAccessibleInterface(folder);
+        QCOMPARE(fileText->text(QAccessible::Description), QStringLiteral("Fichier"));
+        QCOMPARE(folderText->text(QAccessible::Description), QStringLiteral("Dossier"));
+        QCOMPARE(folderText->text(QAccessible::Name), m_dir->path());
+
+        s_status = file;
+        s_statusChanges = 0;
+        pressOn(*m_w, cellCentre(*m_w, 1), Qt::RightButton); // the size line of b.jpg
+        releaseOn(*m_w, cellCentre(*m_w, 1), Qt::RightButton);
+        QTRY_VERIFY(file->text().startsWith(QStringLiteral("b.jpg - ")));
+        QCOMPARE(fileText->text(QAccessible::Name), file->text());
+        QVERIFY(s_statusChanges > 0 || !QAccessible::isActive()); // told where a bridge listens
+
+        s_statusChanges = 0;
+        windowAction(*m_w, "Diaporama")->trigger();
+        QTRY_VERIFY(file->text().contains(QStringLiteral("( 640 x 480 )")));
+        QCOMPARE(fileText->text(QAccessible::Name), file->text());
+        QVERIFY(s_statusChanges > 0 || !QAccessible::isActive()); // told where a bridge listens
+        windowAction(*m_w, "Diaporama")->trigger(); // stops it
+        s_status = nullptr;
+    }
+
     void marksMovesAndTheCurrentCellAreTold()
     {
         // The bridge turns active once it has reached the accessibility bus.

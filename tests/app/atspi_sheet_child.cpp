@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         } else if (words.value(0) == QLatin1String("key")) {
             static const QHash<QString, Qt::Key> keys{{"Right", Qt::Key_Right}, {"Left", Qt::Key_Left},
                                                       {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
-                                                      {"Space", Qt::Key_Space}};
+                                                      {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}};
             Qt::KeyboardModifiers modifiers;
             if (words.value(2) == QLatin1String("ctrl"))
                 modifiers = Qt::ControlModifier;

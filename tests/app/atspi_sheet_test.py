@@ -59,17 +59,17 @@ def settled(read, ok, seconds=5):
 def main():
     child_path = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         child = subprocess.Popen([child_path, folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                  text=True, env=env)
         try:
-            return run(child)
+            return run(child, folder)
         finally:
             child.kill()
             child.wait()
 
 
-def run(child):
+def run(child, folder):
     def say(command):
         child.stdin.write(command + "\n")
         child.stdin.flush()
@@ -86,8 +86,15 @@ def run(child):
     assert names == ["a.jpg", "b.jpg", "c.jpg", "d.jpg"], names
     for c in cells(sheet):
         assert c.getRole() == pyatspi.ROLE_LIST_ITEM, c.getRoleName()
-        assert re.fullmatch(r"\d+\.\d\d Ko, \(64 x 48\)", c.description), c.description
+        assert re.fullmatch(r"\d+[.,]\d\d Ko, \(64 x 48\)", c.description), c.description
     assert selected(sheet) == [], selected(sheet)
+
+    # The status bar's panels read as what they show; the description says which is which.
+    def panel(description):
+        return pyatspi.findDescendant(app, lambda n: n is not None and n.description == description)
+    folder_panel, file_panel = panel("Dossier"), panel("Fichier")
+    assert folder_panel is not None and file_panel is not None, "no status panels"
+    assert fresh(folder_panel).name == os.path.abspath(folder), folder_panel.name
 
     # Whether the first key only shows the focus frame or also moves it depends on how the
     # window got the focus from the X server; what is read must follow the focused cell.
@@ -113,7 +120,12 @@ def run(child):
     assert marks == [0], marks
     current = settled(lambda: focused(sheet), lambda v: v == [0])
     assert current == [0], current
-    print("PASS: names, descriptions, selected and focused states read through AT-SPI")
+
+    # Enter shows the current picture: the file panel reads its name.
+    say("key Return")
+    shown = settled(lambda: fresh(file_panel).name, lambda v: v == moved)
+    assert shown == moved, shown
+    print("PASS: names, descriptions, selected and focused states, status panels read through AT-SPI")
     return 0
 
 

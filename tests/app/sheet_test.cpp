@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -102,7 +103,9 @@ private slots:
             QVERIFY2(w.folder().Sheet.IsValidItem(i), qPrintable(itemName(w, i)));
         QCOMPARE(w.folder().Sheet.InfoText(0).substr(w.folder().Sheet.InfoText(0).find(u'(')), u"(640 x 480)");
         // The damaged JPEG shows the red placeholder with its real file size.
-        QCOMPARE(w.folder().Sheet.InfoText(5), std::u16string(u"  5.00 Ko,  (100 x 40)"));
+        // With the regional decimal separator, whatever the C locale makes of printf.
+        QCOMPARE(w.folder().infoText(5),
+                 QStringLiteral("  5") + QLocale().decimalPoint() + QStringLiteral("00 Ko,  (100 x 40)"));
         const QImage *broken = thumbAt(w.folder(), 5);
         QVERIFY(broken);
         QCOMPARE(broken->size(), QSize(72, 72));

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 // The interface language: English only for an English first language; the window's texts,
 // its messages and Qt's own buttons follow.
@@ -73,6 +74,13 @@ private slots:
         makePicture(dir.filePath("a.jpg"), 40, 30);
         w.openFolder(dir.path());
         QTRY_COMPARE(w.windowTitle(), QStringLiteral("1 picture found"));
+        // The size under a picture in English units and with the English decimal point,
+        // whatever the regional settings say.
+        QTRY_VERIFY(w.folder().Sheet.IsValidItem(0));
+        QVERIFY2(QRegularExpression(QStringLiteral("^  \\d+\\.\\d\\d KB,  \\(40 x 30\\)$"))
+                     .match(w.folder().infoText(0))
+                     .hasMatch(),
+                 qPrintable(w.folder().infoText(0)));
 
         // A dialog of its own, and Qt's standard buttons in English too.
         FormRenAll renAll;

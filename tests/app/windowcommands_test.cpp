@@ -1,12 +1,17 @@
 #include "app/commands/batchjournal.h"
+#include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,6 +117,53 @@ private slots:
         QCOMPARE(sheetNames(w), QStringList({"a.png", "b.JPG", "c.jpg"}));
     }
 
+    // Rename all asks in its own words; the commands that have none of their own share one
+    // question, the folder change's. No keeps the moves and does nothing.
+    void pendingMovesQuestionOfEachCommand_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        const QString general = QStringLiteral("Les déplacements n'ont pas été validés. Voulez-vous les abandonner ?");
+        QTest::newRow("rename all") << "Renommer tout"
+                                    << "Vous n'avez pas validé vos déplacements.\rVoulez-vous les abandonner ?";
+        QTest::newRow("undo") << "Annuler" << general;
+        QTest::newRow("slideshow") << "Diaporama" << general;
+    }
+    void pendingMovesQuestionOfEachCommand()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg"});
+        dragItem(w, 0, 2);
+        run("Valider"); // something to undo
+        dragItem(w, 0, 2);
+        const QStringList order = sheetNames(w);
+        QVERIFY(windowAction(w, action)->isEnabled());
+        m_dialogs->answers << false;
+        windowAction(w, action)->trigger();
+        QCOMPARE(m_dialogs->questions, QStringList({question}));
+        QVERIFY(w.folder().PendingMoves);
+        QCOMPARE(sheetNames(w), order);
+    }
+
+    void reloadAfterRenameAllMakesRoomForTheNames()
+    {
+        FormOrvalis &w = open({"c.jpg", "a.jpg", "b.jpg"});
+        QCOMPARE(w.folder().Sheet.geometry.CellHeight, 80);
+        control<QCheckBox>(w, "nameCheck")->setChecked(true);
+        dragItem(w, 0, 2); // pending moves: the rename reloads the folder
+        m_dialogs->answers << true;
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(sheetNames(w), QStringList({"Mer1.jpg", "Mer2.jpg", "Mer3.jpg"}));
+        QCOMPARE(w.folder().Sheet.geometry.CellHeight, 80 + 24);
+        QCOMPARE(w.sheetView()->cellRect(0), QRect(0, 0, 80, 104));
+    }
+
     void prefixRemovalRefusesConflicts()
     {
         FormOrvalis &w = open({"A00x.jpg", "A01x.jpg", "A7 nuit.jpg", "a01photo.jpg"});
@@ -182,6 +234,73 @@ private slots:
         QCOMPARE(readBytes(elsewhere.filePath("c.jpg")), QByteArray("taken"));
         QCOMPARE(w.moveFolder(), elsewhere.path());
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // A destination typed in the folder dialog that does not exist yet is made after a
+    // question, and the pictures go into it.
+    void moveIntoATypedNewFolder()
+    {
+        QTemporaryDir elsewhere;
+        const QString fresh = elsewhere.filePath("nouveau/dossier");
+        const QString question = QStringLiteral("Le dossier %1 n'existe pas.\nVoulez-vous le créer ?").arg(fresh);
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg"});
+        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 2, Qt::ControlModifier);
+        m_dialogs->folderAnswer = fresh;
+
+        m_dialogs->answers << false; // No: nothing is made or moved
+        run("Déplacer");
+        QCOMPARE(m_dialogs->questions, QStringList({question}));
+        QVERIFY(!QFileInfo::exists(fresh));
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+        QVERIFY(!w.folder().BusyFlag);
+
+        run("Déplacer"); // Yes
+        QCOMPARE(m_dialogs->questions, QStringList({question, question}));
+        QVERIFY(QFileInfo(fresh).isDir());
+        QCOMPARE(namesOnDisk(fresh), QStringList({"a.jpg", "c.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"b.jpg"}));
+        QCOMPARE(w.moveFolder(), fresh);
+        QVERIFY(m_dialogs->messages.isEmpty());
+
+        // A file in the way, or a folder that cannot be made: a message, nothing moves.
+        clickItem(w, 0, Qt::ControlModifier);
+        m_dialogs->folderAnswer = path("c.jpg");
+        QVERIFY(writeBytes(path("c.jpg"), "x"));
+        run("Déplacer");
+        QCOMPARE(m_dialogs->messages, QStringList({QStringLiteral("%1 n'est pas un dossier").arg(path("c.jpg"))}));
+        m_dialogs->folderAnswer = path("c.jpg/dessous");
+        run("Déplacer");
+        QCOMPARE(m_dialogs->messages.last(), QStringLiteral("Impossible de créer le dossier %1").arg(path("c.jpg/dessous")));
+        QCOMPARE(sheetNames(w), QStringList({"b.jpg"}));
+        QCOMPARE(w.moveFolder(), fresh);
+    }
+
+    // The folder dialog itself lets a typed new folder through ("Choisir" stays on).
+    void folderDialogReturnsATypedNewFolder()
+    {
+        QTemporaryDir start;
+        bool acceptEnabled = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("no folder dialog open");
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            if (!edit || !buttons)
+                qFatal("not Qt's folder dialog");
+            edit->setText(QStringLiteral("Vacances 2026"));
+            QPushButton *accept = buttons->button(QDialogButtonBox::Open);
+            acceptEnabled = accept->isEnabled();
+            accept->click();
+            if (dialog->isVisible()) // refused: close it rather than wait
+                dialog->reject();
+        });
+        UserDialogs dialogs;
+        QCOMPARE(dialogs.chooseFolder(nullptr, QStringLiteral("Déplacer"), start.path()),
+                 QDir(start.path()).filePath(QStringLiteral("Vacances 2026")));
+        QVERIFY(acceptEnabled);
+        QVERIFY(!QFileInfo::exists(QDir(start.path()).filePath(QStringLiteral("Vacances 2026"))));
     }
 
     // The process stays where it was started, whatever the window does in the folder it

@@ -61,6 +61,32 @@ INSTANTIATE_TEST_SUITE_P(AllEight, Orientation, testing::Values(
     OrientationCase {4, true}, OrientationCase {5, false}, OrientationCase {6, true},
     OrientationCase {7, false}, OrientationCase {8, true}));
 
+// The thumbnail's bytes decide, not the Compression tag, which editors get wrong.
+TEST(JpegHead, ThumbnailIsTakenByItsBytes)
+{
+    struct Case
+    {
+        std::uint32_t compression;
+        std::string thumbnail;
+        bool taken;
+    } cases[] = {
+        {6, FakeThumbnail, true},
+        {0, FakeThumbnail, true},
+        {1, FakeThumbnail, true},
+        {7, FakeThumbnail, true},
+        {1, std::string("\x10\x20\x30\x40 strip", 10), false}, // uncompressed pixels
+        {6, std::string("\xFF\xD9\xFF\xD8", 4), false}, // no start marker
+    };
+    for (const auto &c : cases) {
+        const std::string file = exiffixture::withExif(bareJpeg(2560, 1600), 1, c.thumbnail, false, c.compression);
+        const JpegHead head = parse(file);
+        EXPECT_EQ(head.thumbnailLength, c.taken ? c.thumbnail.size() : 0u) << c.compression;
+        if (c.taken) {
+            EXPECT_EQ(file.substr(head.thumbnailOffset, head.thumbnailLength), c.thumbnail);
+        }
+    }
+}
+
 TEST(JpegHead, PlainAndOutOfRangeOrientationsAreUpright)
 {
     EXPECT_EQ(parse(bareJpeg(10, 20)).orientation, 1);

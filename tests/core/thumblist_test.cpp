@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 struct FakeThumb : Thumbnail
@@ -65,6 +68,30 @@ TEST(InfoLine, LayoutAndLongValues)
         EXPECT_EQ(s.thumbInfo[0].text(), c.line);
         EXPECT_EQ(s.InfoText(0), c.info);
     }
+}
+
+// The program runs under the user's C locale (Qt sets it), whose decimal separator may be a
+// comma: the size must read the same and carry only the separator it is given.
+TEST(InfoLine, SizeIgnoresTheCLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "fr_FR.UTF-8 is not generated (scripts/install-deps.sh does it)";
+    struct Case
+    {
+        std::uint64_t bytes;
+        char16_t sep;
+        std::u16string size;
+    } cases[] = {
+        {2349, u',', u"2,35"},
+        {2349, u'.', u"2.35"},
+        {125, u',', u"0,13"},
+        {999995, u',', u"999,99"},
+        {10000000, u',', u"10000,00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatKilobytes(c.bytes, c.sep), c.size) << c.bytes;
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(InfoLine, OutOfRangeIsErreur)

@@ -170,12 +170,51 @@ private slots:
         QCOMPARE(m_form->options().style(Element::Days).transparency, 150);
         QCOMPARE(m_form->options().style(Element::MonthTitle).transparency, -20);
 
-        // A margin never leaves 0 to 30; an emptied one reads as its lower limit.
-        typeInto(child<QSpinBox>("MMGauche"), QStringLiteral("45"));
-        QVERIFY(m_form->options().MarginLeft <= 30);
+        // An emptied field reads as its lower limit.
         typeInto(child<QSpinBox>("SpinEdit1"), QString());
         QTest::keyClick(child<QSpinBox>("SpinEdit1"), Qt::Key_Backspace);
         QCOMPARE(m_form->options().ColumnGap, -3);
+    }
+
+    // A margin or an interval keeps the typed text while the field has the focus and is read
+    // as typed; leaving the field brings it back to the nearest limit.
+    void outOfRangeValuesUntilTheFieldIsLeft_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("Gauche 45") << "MMGauche" << "45" << 30;
+        QTest::newRow("Haut -7") << "MMHaut" << "-7" << 0;
+        QTest::newRow("Colonnes -5") << "SpinEdit1" << "-5" << -3;
+        QTest::newRow("Lignes 99") << "SpinEdit2" << "99" << 30;
+        QTest::newRow("Droite 25 in range") << "MMDroite" << "25" << 25;
+    }
+    void outOfRangeValuesUntilTheFieldIsLeft()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        auto *spin = child<QSpinBox>(field.toUtf8().constData());
+        auto read = [&] {
+            const CalendarOptions o = m_form->options();
+            return field == "MMGauche" ? o.MarginLeft
+                : field == "MMHaut"    ? o.MarginTop
+                : field == "MMDroite"  ? o.MarginRight
+                : field == "SpinEdit1" ? o.ColumnGap
+                                       : o.RowGap;
+        };
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        typeInto(spin, typed);
+        QVERIFY(spin->hasFocus());
+        QCOMPARE(spin->text(), typed);
+        QCOMPARE(read(), typed.toInt());
+
+        child<QSpinBox>("Trans_Jour")->setFocus(); // leaves the field
+        QVERIFY(!spin->hasFocus());
+        QCOMPARE(spin->text(), QString::number(kept));
+        QCOMPARE(spin->value(), kept);
+        QCOMPARE(read(), kept);
     }
 
     void frameStyleFromTypedText_data()
@@ -362,6 +401,26 @@ private slots:
         // An empty setting empties it.
         QVERIFY(desktop->setWallpaper(QString(), error));
         m_form->WMWinIniChange();
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
+    }
+
+    // A change made outside the program while the window was hidden shows when it is shown.
+    void previewReadsTheSettingWhenShown()
+    {
+        QString error;
+        const auto desktop = DesktopBackend::recordOnly();
+        QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
+        m_form->hide();
+        const QString picture = m_home->filePath(QStringLiteral("dehors.png"));
+        QVERIFY(makePicture(picture, 24, 16));
+        QVERIFY(desktop->setWallpaper(picture, error));
+        m_form->show();
+        QCOMPARE(child<QLabel>("Image2")->pixmap().size(), QSize(24, 16));
+        QCOMPARE(m_form->currentWallpaperPath(), picture);
+
+        m_form->hide();
+        QVERIFY(desktop->setWallpaper(QString(), error));
+        m_form->show();
         QVERIFY(child<QLabel>("Image2")->pixmap().isNull());
     }
 
