@@ -60,10 +60,25 @@ bool isLocked(const QString &path)
     return locked;
 }
 
+// Opens a journal to read it: never through a link, never waiting on a FIFO, and only a
+// regular file; false otherwise.
+bool openJournal(const QString &path, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info;
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 bool readRecord(const QString &path, JournalRecord &record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestJournal)
+    QFile file;
+    if (!openJournal(path, file) || file.size() > LargestJournal)
         return false;
     return ParseJournal(QString::fromUtf8(file.readAll()).toStdU16String(), record);
 }
@@ -71,8 +86,8 @@ bool readRecord(const QString &path, JournalRecord &record)
 // The start (kind and folders) and the end state of a journal, without reading it whole.
 bool readSummary(const QString &path, JournalSummary &summary)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openJournal(path, file))
         return false;
     // Kind and two folders of at most PATH_MAX bytes each, escaped.
     const QByteArray start = file.read(64 * 1024);

@@ -1,5 +1,6 @@
 #include "app/commands/batchjournal.h"
 #include "app/commands/filecommands.h"
+#include "tests/hostilestate.h"
 #include "tests/testfiles.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -156,6 +161,44 @@ bool killChild(pid_t pid)
     int status = 0;
     return ::kill(pid, SIGKILL) == 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status)
            && WTERMSIG(status) == SIGKILL;
+}
+
+// A state folder of the test's own for the guard's lifetime: the journals go there.
+class OwnState
+{
+public:
+    OwnState() { qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.path())); }
+    ~OwnState() { qputenv("XDG_STATE_HOME", m_previous); }
+    OwnState(const OwnState &) = delete;
+    OwnState &operator=(const OwnState &) = delete;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The journal folder, made.
+    QString journals() const
+    {
+        QDir().mkpath(journalFolder());
+        return journalFolder();
+    }
+
+private:
+    QByteArray m_previous = qgetenv("XDG_STATE_HOME");
+    QTemporaryDir m_dir;
+};
+
+// Lists the interrupted batches on another thread; false when the listing blocked, which
+// the FIFO at `fifo` is then opened for writing to end.
+bool listsWithoutBlocking(const QString &fifo, std::size_t &count)
+{
+    auto listing = std::async(std::launch::async, [] { return interruptedBatches().size(); });
+    if (listing.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        count = listing.get();
+        return true;
+    }
+    // A writer lets the blocked open return; its close gives the reader the end.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    listing.wait();
+    return false;
 }
 
 bool g_privateMounts = false;
@@ -713,6 +756,28 @@ private slots:
         QCOMPARE(int(interruptedBatches().size()), 1);
         QCOMPARE(QFileInfo(journalFolder()).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(hasUndoableBatch(folder()));
+    }
+
+    void strangeJournalsAreNeverRead_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("FIFO") << u"fifo"_s;
+        QTest::newRow("link to a FIFO") << u"link to fifo"_s;
+    }
+    // A journal that is a FIFO, or a link to one, is never opened for reading: the start's
+    // listing of the journals comes back at once and offers nothing.
+    void strangeJournalsAreNeverRead()
+    {
+        QFETCH(QString, shape);
+        OwnState state;
+        const QString journal = QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s);
+        const QString fifo = shape == u"fifo"_s ? journal : state.path(u"fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (fifo != journal)
+            QVERIFY(QFile::link(fifo, journal));
+        std::size_t count = 99;
+        QVERIFY2(listsWithoutBlocking(fifo, count), "the listing of the journals blocked on a FIFO");
+        QCOMPARE(count, std::size_t(0));
     }
 
     void sheetHelpers()
