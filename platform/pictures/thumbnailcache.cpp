@@ -1,13 +1,13 @@
 #include "platform/pictures/thumbnailcache.h"
 
 #include "core/fileuri.h"
+#include "platform/pictures/thumbnailentry.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 #include <cerrno>
@@ -25,24 +25,21 @@ namespace {
 constexpr int LargeSize = 256;
 const char FailFolder[] = "fail/orvalis-1.0";
 
-// Reads a cache entry: a regular file (a FIFO put there must not block a worker), a PNG
-// no larger than its folder allows.
+// Reads a cache entry: a regular file of an entry's size at most, never through a link
+// (a FIFO put there must not block a worker), a PNG no larger than its folder allows.
 QImage readEntry(const QString &file, int maxSide)
 {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QFile entry;
     struct stat info;
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode)
-        || info.st_size > 4 * 1024 * 1024)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxThumbnailEntryBytes
+        || !entry.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return {};
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    }
+    return readThumbnailEntry(entry.read(MaxThumbnailEntryBytes + 1), maxSide);
 }
 
 // Plain tEXt chunks put right after IHDR: some readers of the cache look at tEXt only,
