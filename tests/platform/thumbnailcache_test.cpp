@@ -87,6 +87,64 @@ private slots:
         if (used)
             QCOMPARE(found.size(), QSize(128, 128));
     }
+    void linkedFoldersAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("linked"); // the cache's folder that is a link elsewhere
+        QTest::newRow("normal/") << u"normal"_s;
+        QTest::newRow("the cache itself") << u"thumbnails"_s;
+    }
+    // A folder of the cache that is a link to another folder is not ours: nothing is written
+    // there, its mode stays, and nothing is read through it.
+    void linkedFoldersAreLeftAlone()
+    {
+        QFETCH(QString, linked);
+        QTemporaryDir cacheHome;
+        const QString root = cacheHome.filePath(u"thumbnails"_s);
+        const QString elsewhere = cacheHome.filePath(u"elsewhere"_s);
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+        if (linked == u"normal"_s) {
+            QVERIFY(QDir().mkpath(root));
+            QVERIFY(QFile::link(elsewhere, root + u"/normal"_s));
+        } else {
+            QVERIFY(QFile::link(elsewhere, root));
+        }
+        const ThumbnailCache cache(root);
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+
+        QVERIFY(!cache.store(m_picture, MTime, 1000, picture, picture.size()));
+        // fail/ is another folder of the cache: ours when the cache itself is.
+        QCOMPARE(cache.storeFailure(m_picture, MTime), linked == u"normal"_s);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList());
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0755));
+
+        const QString entry = normalEntry(cache);
+        QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+        QVERIFY(writeBytes(entry, hostilestate::cacheEntry(ThumbnailCache::uriOf(m_picture), MTime)));
+        QVERIFY(cache.find(m_picture, MTime).isNull());
+    }
+
+    // The cache's own folders are made private, and an entry written is found again.
+    void ownFoldersArePrivate()
+    {
+        QTemporaryDir cacheHome;
+        const ThumbnailCache cache(cacheHome.filePath(u"thumbnails"_s));
+        QVERIFY(QDir().mkpath(cache.root() + u"/normal"_s));
+        QVERIFY(::chmod(QFile::encodeName(cache.root()).constData(), 0755) == 0);
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(cache.store(m_picture, MTime, 1000, picture, picture.size()));
+        for (const QString &folder : {cache.root(), cache.root() + u"/normal"_s}) {
+            struct stat info;
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        }
+        QCOMPARE(cache.find(m_picture, MTime).size(), QSize(128, 96));
+    }
 };
 
 QTEST_MAIN(ThumbnailCacheTest)
