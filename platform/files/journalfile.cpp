@@ -75,10 +75,21 @@ bool openJournal(const QString &path, QFile &file)
     return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }
 
+// Reads a journal's start into `batch`; false when it is damaged, or larger than a journal
+// of its count of pairs can be (such a file is refused whole, unread).
+bool readStart(QFile &file, RenameBatch &batch)
+{
+    std::size_t pairs = 0;
+    const QByteArray start = file.read(qint64(JournalStartBytes));
+    return ParseJournalStart(QString::fromUtf8(start).toStdU16String(), batch, pairs)
+        && file.size() <= qint64(std::min<std::size_t>(LargestJournalFor(pairs), LargestJournal));
+}
+
 bool readRecord(const QString &path, JournalRecord &record)
 {
     QFile file;
-    if (!openJournal(path, file) || file.size() > LargestJournal)
+    RenameBatch start;
+    if (!openJournal(path, file) || !readStart(file, start) || !file.seek(0))
         return false;
     return ParseJournal(QString::fromUtf8(file.readAll()).toStdU16String(), record);
 }
@@ -87,11 +98,7 @@ bool readRecord(const QString &path, JournalRecord &record)
 bool readSummary(const QString &path, JournalSummary &summary)
 {
     QFile file;
-    if (!openJournal(path, file))
-        return false;
-    // Kind and two folders of at most PATH_MAX bytes each, escaped.
-    const QByteArray start = file.read(64 * 1024);
-    if (!ParseJournalStart(QString::fromUtf8(start).toStdU16String(), summary.batch))
+    if (!openJournal(path, file) || !readStart(file, summary.batch))
         return false;
     const qint64 tail = std::min<qint64>(file.size(), 64);
     if (!file.seek(file.size() - tail))

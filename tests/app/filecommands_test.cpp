@@ -780,6 +780,27 @@ private slots:
         QCOMPARE(count, std::size_t(0));
     }
 
+    void floodedJournalIsRefusedUnread_data()
+    {
+        QTest::addColumn<int>("doneLines");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("its one done line") << 1 << true;
+        QTest::newRow("flooded with done lines") << 200000 << false;
+    }
+    // A journal is as large as its pairs make it at most: one of one pair and 200 000 "done"
+    // lines (1.4 MB) was not written by a batch, and is refused whole.
+    void floodedJournalIsRefusedUnread()
+    {
+        QFETCH(int, doneLines);
+        QFETCH(bool, offered);
+        OwnState state;
+        makeFiles(folder(), {u"b.jpg"_s});
+        QVERIFY(hostilestate::floodedJournal(QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s),
+                                             folder(), doneLines));
+        const std::vector<StoredJournal> interrupted = interruptedBatches();
+        QCOMPARE(interrupted.size(), std::size_t(offered ? 1 : 0));
+    }
+
     void sheetHelpers()
     {
         ThumbSheet sheet;

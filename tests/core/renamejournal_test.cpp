@@ -58,8 +58,10 @@ TEST(Journal, HeadDoneAndStateReadBack)
 
     // Listing reads only the start and the end.
     RenameBatch start;
-    ASSERT_TRUE(ParseJournalStart(text.substr(0, 100), start));
+    std::size_t pairs = 0;
+    ASSERT_TRUE(ParseJournalStart(text.substr(0, 100), start, pairs));
     EXPECT_EQ(start.folder, batch.folder);
+    EXPECT_EQ(pairs, 3u);
     EXPECT_TRUE(start.pairs.empty());
     EXPECT_EQ(JournalEndState(text.substr(text.size() - 12)), BatchState::Complete);
     EXPECT_EQ(JournalEndState(u"ne 2\ndone 1\n"), BatchState::Running);
@@ -92,6 +94,8 @@ TEST(Journal, RefusesDamagedAndHostileText)
         replaced(u"count 3", u"count 4"),
         replaced(u"count 3", u"count 99999999999999"),
         head + u"done 3\n",
+        head + DoneLine(1) + DoneLine(1), // each pair is recorded once
+        head + u"complete\nundone\nleft\ncomplete\n",
         head + u"done -1\n",
         head + u"rm -rf\n",
     };
@@ -106,6 +110,29 @@ TEST(Journal, RefusesDamagedAndHostileText)
     JournalRecord record;
     EXPECT_TRUE(ParseJournal(JournalHead(move), record));
     EXPECT_EQ(record.batch.target, move.target);
+}
+
+// The size bound holds for the largest journal batches write: the longest folders and
+// names, every byte escaped, every pair done, its end and its undo's mark.
+TEST(Journal, LargestJournalForBoundsWhatBatchesWrite)
+{
+    RenameBatch batch;
+    batch.kind = BatchKind::Move;
+    batch.folder = u"/" + std::u16string(4094, u'\x01');
+    batch.target = u"/" + std::u16string(4094, u'\t');
+    for (std::size_t i = 0; i < 1000; ++i)
+        batch.pairs.push_back({std::u16string(255, u'\x02'), std::u16string(255, u'\n')});
+    std::u16string text = JournalHead(batch);
+    for (std::size_t i = 0; i < batch.pairs.size(); ++i)
+        text += DoneLine(i);
+    text += StateLine(BatchState::Complete) + StateLine(BatchState::Undone);
+    JournalRecord record;
+    ASSERT_TRUE(ParseJournal(text, record));
+    // Escapes are ASCII: one byte of UTF-8 a character.
+    EXPECT_LE(text.size(), LargestJournalFor(batch.pairs.size()));
+    EXPECT_LE(JournalHead(batch).find(u"count"), JournalStartBytes);
+    // One pair: a few kilobytes at most, however many lines follow.
+    EXPECT_LT(LargestJournalFor(1), 100u * 1024);
 }
 
 struct StepCase
