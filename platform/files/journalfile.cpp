@@ -108,9 +108,19 @@ bool readSummary(const QString &path, JournalSummary &summary)
     return true;
 }
 
+// Batches write journals as plain files only: a link or a FIFO in their place is refused
+// once, quietly, and goes (the link, not what it points to).
+void dropIfNotAFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        ::unlink(native.constData());
+}
+
 QStringList journalNames(const QString &folder, const QString &suffix)
 {
-    QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::System);
     if (suffix == Suffix)
         names.removeIf([](const QString &n) { return n.endsWith(TemporarySuffix); });
     std::sort(names.begin(), names.end(), std::greater<>());
@@ -249,9 +259,12 @@ std::vector<JournalSummary> journalSummaries()
     const QString folder = journalFolder();
     std::vector<JournalSummary> summaries;
     for (const QString &name : journalNames(folder, Suffix)) {
+        const QString path = QDir(folder).filePath(name);
         JournalSummary summary;
-        if (readSummary(QDir(folder).filePath(name), summary))
+        if (readSummary(path, summary))
             summaries.push_back(std::move(summary));
+        else
+            dropIfNotAFile(path);
     }
     return summaries;
 }

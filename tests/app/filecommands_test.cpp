@@ -778,6 +778,24 @@ private slots:
         std::size_t count = 99;
         QVERIFY2(listsWithoutBlocking(fifo, count), "the listing of the journals blocked on a FIFO");
         QCOMPARE(count, std::size_t(0));
+        QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+    }
+
+    // A journal that is a link to a real journal is refused once, quietly: it is not
+    // offered, it goes, and what it points to stays as it was.
+    void linkedJournalIsRefusedOnce()
+    {
+        OwnState state;
+        makeFiles(folder(), {u"b.jpg"_s});
+        const QString real = state.path(u"real.journal"_s);
+        const QByteArray text = hostilestate::journalHead("rename-one", folder(), folder(), {{u"a.jpg"_s, u"b.jpg"_s}});
+        QVERIFY(writeBytes(real, text));
+        const QString link = QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s);
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(interruptedBatches().empty());
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(real), text);
+        QCOMPARE(fileNames(folder()), QStringList{u"b.jpg"_s});
     }
 
     void floodedJournalIsRefusedUnread_data()
