@@ -1,12 +1,13 @@
 #include "platform/files/journalfile.h"
 
 #include "platform/files/fileops.h"
+#include "platform/files/ownfolder.h"
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -39,14 +40,39 @@ QByteArray utf8(const std::u16string &text)
     return QString::fromStdU16String(text).toUtf8();
 }
 
-// A new name that sorts after every older one.
-QString newJournalName()
+// Journals are numbered in the order batches start: "s<number>.journal". The clock
+// plays no part, so that a clock set wrong once never puts an older batch first. Journals
+// named from the clock (digits first) are older than every numbered one.
+constexpr QChar SequenceMark = u's';
+constexpr int LongestSequence = 15; // digits
+
+// The number of a numbered journal's name, or -1.
+qint64 sequenceOf(const QString &name)
+{
+    if (!name.startsWith(SequenceMark))
+        return -1;
+    const qsizetype dot = name.indexOf(u'.');
+    const QStringView digits = QStringView(name).mid(1, dot - 1);
+    bool ok = false;
+    const qint64 value = digits.size() <= LongestSequence ? digits.toLongLong(&ok) : -1;
+    return ok && value >= 0 && digits.front().isDigit() ? value : -1;
+}
+
+// Newest first.
+bool newerFirst(const QString &a, const QString &b)
+{
+    const qint64 sa = sequenceOf(a);
+    const qint64 sb = sequenceOf(b);
+    if (sa != sb)
+        return sa > sb;
+    return a > b;
+}
+
+// A temporary name of this process alone.
+QString temporaryJournalName()
 {
     static std::atomic<int> counter{0};
-    return QStringLiteral("%1-%2-%3")
-        .arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
-        .arg(::getpid())
-        .arg(counter++ % 10000, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("t%1-%2").arg(::getpid()).arg(counter++) + TemporarySuffix;
 }
 
 // Whether another open file holds the lock of `path`.
@@ -123,7 +149,7 @@ QStringList journalNames(const QString &folder, const QString &suffix)
     QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::System);
     if (suffix == Suffix)
         names.removeIf([](const QString &n) { return n.endsWith(TemporarySuffix); });
-    std::sort(names.begin(), names.end(), std::greater<>());
+    std::sort(names.begin(), names.end(), newerFirst);
     return names;
 }
 
@@ -166,14 +192,14 @@ JournalWriter::~JournalWriter()
 bool JournalWriter::start(const RenameBatch &batch)
 {
     const QString folder = journalFolder();
-    if (!QDir().mkpath(folder)) {
+    // Private to the user, and never reached through a link.
+    const int folderFd = openOwnFolder(QFileInfo(folder).absolutePath(), {QFileInfo(folder).fileName()}, true);
+    if (folderFd < 0) {
         m_error = QStringLiteral("%1 : %2").arg(folder, systemErrorText(errno ? errno : EACCES));
         return false;
     }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const QString name = newJournalName();
-    const QString temporary = QDir(folder).filePath(name + TemporarySuffix);
-    m_path = QDir(folder).filePath(name + Suffix);
+    ::close(folderFd);
+    const QString temporary = QDir(folder).filePath(temporaryJournalName());
     const QByteArray native = QFile::encodeName(temporary);
     const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -189,7 +215,16 @@ bool JournalWriter::start(const RenameBatch &batch)
         ::close(fd);
         return false;
     }
-    const FileOpResult named = renameNoReplace(temporary, m_path);
+    // The next number; when another process takes it first, the one after.
+    FileOpResult named;
+    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+        const QStringList names = journalNames(folder, Suffix);
+        const qint64 last = names.isEmpty() ? -1 : sequenceOf(names.first());
+        m_path = QDir(folder).filePath(SequenceMark + QString::number(last + 1) + Suffix);
+        named = renameNoReplace(temporary, m_path);
+        if (!named && named.error != EEXIST)
+            break;
+    }
     if (!named) {
         m_error = QStringLiteral("%1 : %2").arg(m_path, named.errorText());
         ::unlink(native.constData());

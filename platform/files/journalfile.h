@@ -8,8 +8,8 @@
 
 #include <vector>
 
-// The rename journals on disk: one file per batch in journalFolder(), named so that names
-// sort by age. Window thread (or a command's own thread); they block on the disk.
+// The rename journals on disk: one file per batch in journalFolder(), numbered in the
+// order the batches start, whatever the clock says. Window thread (or a command's own thread); they block on the disk.
 
 // $XDG_STATE_HOME/orvalis, or ~/.local/state/orvalis: never the user's picture folder.
 QString journalFolder();

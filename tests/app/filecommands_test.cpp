@@ -819,6 +819,27 @@ private slots:
         QCOMPARE(interrupted.size(), std::size_t(offered ? 1 : 0));
     }
 
+    // Batches are ordered by when they started, not by the clock: a journal named when the
+    // clock ran years ahead (here 2033) never hides the newest batch from "Annuler".
+    void newestBatchIsUndoneWhateverTheClockSaid()
+    {
+        OwnState state;
+        makeFiles(folder(), {u"a.jpg"_s, u"vieux2.jpg"_s});
+        const QByteArray ahead = hostilestate::journalHead("rename-one", folder(), folder(),
+                                                           {{u"vieux1.jpg"_s, u"vieux2.jpg"_s}})
+                + "done 0\ncomplete\n";
+        QVERIFY(writeBytes(QDir(state.journals()).filePath(u"001999999999999-1-0000.journal"_s), ahead));
+
+        QVERIFY(::renameOne(folder(), u"a.jpg"_s, u"b.jpg"_s).renamed());
+        QVERIFY(::renameOne(folder(), u"b.jpg"_s, u"c.jpg"_s).renamed());
+        const std::optional<StoredJournal> batch = undoableBatch(folder());
+        QVERIFY(batch);
+        Recorder r;
+        QCOMPARE(undoBatch(*batch, r.report()), 1);
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QCOMPARE(fileNames(folder()), QStringList({u"b.jpg"_s, u"vieux2.jpg"_s}));
+    }
+
     void sheetHelpers()
     {
         ThumbSheet sheet;
