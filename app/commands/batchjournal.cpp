@@ -140,15 +140,71 @@ std::vector<StoredJournal> interruptedBatches()
     return out;
 }
 
-QString interruptedQuestion(const StoredJournal &journal)
+namespace {
+
+// What a batch was, with its folders.
+QString batchText(const RenameBatch &batch)
 {
-    const RenameBatch &batch = journal.record.batch;
-    return QCoreApplication::translate("BatchJournal",
-                                       "Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).\n"
-                                       "Terminer : le mener à son terme.\n"
-                                       "Annuler : rendre aux fichiers leurs noms d'avant.\n"
-                                       "Laisser : laisser le dossier tel qu'il est.")
-        .arg(qs(batch.folder), QString::number(DoneCount(journal.record)), QString::number(batch.pairs.size()));
+    const QString folder = qs(batch.folder);
+    const QString target = qs(batch.target);
+    switch (batch.kind) {
+    case BatchKind::Commit:
+        return QCoreApplication::translate("BatchJournal", "Validation de l'ordre du dossier %1").arg(folder);
+    case BatchKind::RenameAll:
+        return QCoreApplication::translate("BatchJournal", "Renommage de tous les fichiers du dossier %1").arg(folder);
+    case BatchKind::RemovePrefixes:
+        return QCoreApplication::translate("BatchJournal", "Suppression des préfixes du dossier %1").arg(folder);
+    case BatchKind::RenameOne:
+        return QCoreApplication::translate("BatchJournal", "Renommage d'un fichier du dossier %1").arg(folder);
+    case BatchKind::Move:
+        return QCoreApplication::translate("BatchJournal", "Déplacement de fichiers du dossier %1 vers le dossier %2")
+            .arg(folder, target);
+    case BatchKind::Undo:
+        if (folder == target)
+            return QCoreApplication::translate("BatchJournal", "Annulation de renommages dans le dossier %1").arg(folder);
+        return QCoreApplication::translate("BatchJournal", "Annulation d'un déplacement : retour des fichiers du dossier %1 "
+                                                           "vers le dossier %2")
+            .arg(folder, target);
+    }
+    return folder;
+}
+
+// Pairs whose file the disk shows under its new name alone: what the record says lags
+// behind, as "done" records are written a few at a time.
+std::size_t doneOnDisk(const RenameBatch &batch)
+{
+    const QDir from(qs(batch.folder));
+    const QDir to(qs(batch.target));
+    std::size_t done = 0;
+    for (const RenamePair &pair : batch.pairs)
+        if (!presentAt(from.filePath(qs(pair.oldName))) && presentAt(to.filePath(qs(pair.newName))))
+            ++done;
+    return done;
+}
+
+// Beyond this many, the question names the count of the others only.
+constexpr std::size_t ListedBatches = 10;
+
+} // namespace
+
+QString interruptedQuestion(const std::vector<StoredJournal> &journals)
+{
+    QString text = journals.size() == 1
+            ? QCoreApplication::translate("BatchJournal", "Une opération sur des fichiers a été interrompue :")
+            : QCoreApplication::translate("BatchJournal", "%1 opérations sur des fichiers ont été interrompues :")
+                  .arg(journals.size());
+    for (std::size_t i = 0; i < journals.size() && i < ListedBatches; ++i) {
+        const RenameBatch &batch = journals[i].record.batch;
+        text += u'\n'
+                + QCoreApplication::translate("BatchJournal", "%1 (%2 fichiers sur %3 traités).")
+                      .arg(batchText(batch), QString::number(doneOnDisk(batch)), QString::number(batch.pairs.size()));
+    }
+    if (journals.size() > ListedBatches)
+        text += u'\n' + QCoreApplication::translate("BatchJournal", "Et %1 autres.").arg(journals.size() - ListedBatches);
+    return text + u'\n'
+            + QCoreApplication::translate("BatchJournal", "Terminer : mener chaque opération à son terme.\n"
+                                                          "Annuler : rendre aux fichiers leurs noms et leurs dossiers d'avant.\n"
+                                                          "Laisser : laisser les fichiers tels qu'ils sont.");
 }
 
 QStringList interruptedChoices()

@@ -725,7 +725,7 @@ private slots:
             return;
         }
         QCOMPARE(int(interrupted.size()), 1);
-        QVERIFY(interruptedQuestion(interrupted[0]).contains(folder()));
+        QVERIFY(interruptedQuestion(interrupted).contains(folder()));
         Recorder r;
         QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
