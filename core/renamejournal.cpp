@@ -312,6 +312,8 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
 
 PairStep FinishStep(bool recordedDone, PairOnDisk disk)
 {
+    if (!recordedDone && disk.oldPresent && disk.newPresent && disk.sameFile)
+        return PairStep::Duplicate;
     if (recordedDone || (!disk.oldPresent && disk.newPresent))
         return PairStep::Nothing;
     if (!disk.oldPresent)
@@ -321,6 +323,8 @@ PairStep FinishStep(bool recordedDone, PairOnDisk disk)
 
 PairStep TakeBackStep(bool recordedDone, PairOnDisk disk)
 {
+    if (!recordedDone && disk.oldPresent && disk.newPresent && disk.sameFile)
+        return PairStep::Duplicate;
     if (!recordedDone)
         return disk.newPresent && !disk.oldPresent ? PairStep::Rename : PairStep::Nothing;
     if (!disk.newPresent)

@@ -83,6 +83,9 @@ struct PairOnDisk
 {
     bool oldPresent = false;
     bool newPresent = false;
+    // Both names hold the file whole: a move killed between its copy and the removal of
+    // its source.
+    bool sameFile = false;
 };
 
 enum class PairStep {
@@ -90,6 +93,8 @@ enum class PairStep {
     Nothing, // already as wanted, or never done
     Gone, // the file is under neither name: renamed, moved or deleted meanwhile
     Taken, // the name to go to holds another file
+    Duplicate, // both names hold the file whole: the old one goes when finishing, the new one
+               // when taking back
 };
 
 // Finishing a batch cut short, pairs in order. A pair done but not yet recorded shows as

@@ -83,6 +83,18 @@ Laisser : laisser les fichiers tels qu&apos;ils sont.</source>
 Undo: give the files back their former names and folders.
 Leave: leave the files as they are.</translation>
     </message>
+    <message>
+        <source>Le fichier %1 était déjà copié en entier dans %2 : l&apos;original a été supprimé</source>
+        <translation>The file %1 had already been copied whole to %2: the original was deleted</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée</source>
+        <translation>The file %1 had already been copied whole to %2: the copy was deleted</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 est aussi copié en entier dans %2 : les deux restent</source>
+        <translation>The file %1 is also copied whole to %2: both stay</translation>
+    </message>
 </context>
 <context>
     <name>BitmapFile</name>

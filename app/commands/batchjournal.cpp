@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString qs(const std::u16string &text)
@@ -20,6 +22,50 @@ bool presentAt(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Whether `copy` holds `original` whole: the same file under a second link, or, for a
+// batch that crosses folders, a regular file of the same size and bytes (a move killed
+// between its copy and the removal of its source).
+bool wholeCopy(const RenameBatch &batch, const QString &original, const QString &copy)
+{
+    struct stat a, b;
+    if (::lstat(QFile::encodeName(original).constData(), &a) != 0 || ::lstat(QFile::encodeName(copy).constData(), &b) != 0
+        || !S_ISREG(a.st_mode) || !S_ISREG(b.st_mode))
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return true;
+    if (batch.folder == batch.target || a.st_size != b.st_size)
+        return false;
+    QFile first(original);
+    QFile second(copy);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Block = 256 * 1024;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(Block);
+        if (block.isEmpty() || block != second.read(Block))
+            return false;
+    }
+    return second.atEnd();
+}
+
+QString originalRemovedText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 était déjà copié en entier dans %2 : l'original a été supprimé")
+        .arg(original, copy);
+}
+
+QString copyRemovedText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée")
+        .arg(original, copy);
+}
+
+QString bothStayText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 est aussi copié en entier dans %2 : les deux restent")
+        .arg(original, copy);
 }
 
 // One pair's operation: a rename inside one folder, a move between two.
@@ -224,15 +270,25 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
     auto paths = [&](std::size_t i) {
         return std::pair(from.filePath(qs(batch.pairs[i].oldName)), to.filePath(qs(batch.pairs[i].newName)));
     };
+    auto onDisk = [&](const QString &oldPath, const QString &newPath) {
+        PairOnDisk disk{presentAt(oldPath), presentAt(newPath)};
+        disk.sameFile = disk.oldPresent && disk.newPresent && wholeCopy(batch, oldPath, newPath);
+        return disk;
+    };
     const std::size_t n = batch.pairs.size();
     switch (choice) {
     case Recovery::Leave:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [oldPath, newPath] = paths(i);
+            if (!done[i] && onDisk(oldPath, newPath).sameFile)
+                report.fail(bothStayText(oldPath, newPath));
+        }
         writer.finish(BatchState::Left);
         return true;
     case Recovery::Finish:
         for (std::size_t i = 0; i < n; ++i) {
             const auto [oldPath, newPath] = paths(i);
-            switch (FinishStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            switch (FinishStep(done[i], onDisk(oldPath, newPath))) {
             case PairStep::Rename:
                 if (carry(batch, oldPath, newPath))
                     writer.markDone(i);
@@ -242,6 +298,14 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
             case PairStep::Nothing:
                 if (!done[i] && presentAt(newPath))
                     writer.markDone(i); // done before the crash, not yet recorded
+                break;
+            case PairStep::Duplicate:
+                if (removeFile(oldPath)) {
+                    writer.markDone(i);
+                    report.fail(originalRemovedText(oldPath, newPath));
+                } else {
+                    report.fail(renameErrorText(oldPath, newPath));
+                }
                 break;
             case PairStep::Gone: report.fail(undoGoneText(oldPath)); break;
             case PairStep::Taken: report.fail(renameErrorText(oldPath, newPath)); break;
@@ -253,12 +317,18 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
     case Recovery::TakeBack:
         for (std::size_t i = n; i-- > 0;) {
             const auto [oldPath, newPath] = paths(i);
-            switch (TakeBackStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            switch (TakeBackStep(done[i], onDisk(oldPath, newPath))) {
             case PairStep::Rename:
                 if (!carry(batch, newPath, oldPath))
                     report.fail(renameErrorText(newPath, oldPath));
                 break;
             case PairStep::Nothing: break;
+            case PairStep::Duplicate:
+                if (removeFile(newPath))
+                    report.fail(copyRemovedText(oldPath, newPath));
+                else
+                    report.fail(renameErrorText(newPath, oldPath));
+                break;
             case PairStep::Gone: report.fail(undoGoneText(newPath)); break;
             case PairStep::Taken: report.fail(undoTakenText(newPath, oldPath)); break;
             }

@@ -840,6 +840,52 @@ private slots:
         QCOMPARE(fileNames(folder()), QStringList({u"b.jpg"_s, u"vieux2.jpg"_s}));
     }
 
+    void moveKilledAfterItsCopy_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<QStringList>("left"); // what stays in the folder and the destination
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QString>("message");
+        const QString original = u"Le fichier %1 était déjà copié en entier dans %2 : l'original a été supprimé"_s;
+        const QString copy = u"Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée"_s;
+        const QString both = u"Le fichier %1 est aussi copié en entier dans %2 : les deux restent"_s;
+        const QStringList one{u"p.jpg"_s};
+        QTest::newRow("finished") << int(Recovery::Finish) << true << QStringList() << one << original;
+        QTest::newRow("taken back") << int(Recovery::TakeBack) << true << one << QStringList() << copy;
+        QTest::newRow("left") << int(Recovery::Leave) << true << one << one << both;
+        QTest::newRow("another file there") << int(Recovery::Finish) << false << one << one
+                                            << u"Erreur en renommant %1 en %2"_s;
+    }
+    // A move killed after its copy got its final name but before its source was removed
+    // leaves the picture in both folders. Finishing removes the source, taking back removes
+    // the copy, and the message says which; another file under that name stays untouched.
+    void moveKilledAfterItsCopy()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, sameBytes);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, arrived);
+        QFETCH(QString, message);
+        OwnState state;
+        QTemporaryDir destination;
+        makeFiles(folder(), {u"p.jpg"_s});
+        QVERIFY(writeBytes(destination.filePath(u"p.jpg"_s), sameBytes ? readBytes(path(u"p.jpg"_s)) : "autre"));
+        QVERIFY(writeBytes(QDir(state.journals()).filePath(u"s0.journal"_s),
+                           hostilestate::journalHead("move", folder(), destination.path(), {{u"p.jpg"_s, u"p.jpg"_s}})));
+        const std::vector<StoredJournal> interrupted = interruptedBatches();
+        QCOMPARE(interrupted.size(), std::size_t(1));
+
+        Recorder r;
+        QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
+        QCOMPARE(r.messages, QStringList{message.arg(path(u"p.jpg"_s), destination.filePath(u"p.jpg"_s))});
+        QCOMPARE(fileNames(folder()), left);
+        QCOMPARE(fileNames(destination.path()), arrived);
+        if (!sameBytes)
+            QCOMPARE(readBytes(destination.filePath(u"p.jpg"_s)), QByteArray("autre"));
+        QVERIFY(interruptedBatches().empty());
+    }
+
     void sheetHelpers()
     {
         ThumbSheet sheet;

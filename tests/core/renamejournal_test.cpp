@@ -140,6 +140,7 @@ struct StepCase
     bool recordedDone;
     bool oldPresent;
     bool newPresent;
+    bool sameFile;
     PairStep finish;
     PairStep takeBack;
 };
@@ -151,23 +152,26 @@ class PairSteps : public testing::TestWithParam<StepCase>
 TEST_P(PairSteps, FromTheRecordAndTheDisk)
 {
     const StepCase c = GetParam();
-    EXPECT_EQ(FinishStep(c.recordedDone, {c.oldPresent, c.newPresent}), c.finish);
-    EXPECT_EQ(TakeBackStep(c.recordedDone, {c.oldPresent, c.newPresent}), c.takeBack);
+    EXPECT_EQ(FinishStep(c.recordedDone, {c.oldPresent, c.newPresent, c.sameFile}), c.finish);
+    EXPECT_EQ(TakeBackStep(c.recordedDone, {c.oldPresent, c.newPresent, c.sameFile}), c.takeBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, PairSteps,
     testing::Values(
         // Not recorded: the disk tells whether it was done before the crash.
-        StepCase{false, true, false, PairStep::Rename, PairStep::Nothing},
-        StepCase{false, false, true, PairStep::Nothing, PairStep::Rename},
-        StepCase{false, true, true, PairStep::Taken, PairStep::Nothing},
-        StepCase{false, false, false, PairStep::Gone, PairStep::Nothing},
+        StepCase{false, true, false, false, PairStep::Rename, PairStep::Nothing},
+        StepCase{false, false, true, false, PairStep::Nothing, PairStep::Rename},
+        StepCase{false, true, true, false, PairStep::Taken, PairStep::Nothing},
+        StepCase{false, false, false, false, PairStep::Gone, PairStep::Nothing},
+        // A move killed between its copy and the removal of its source: one of them goes.
+        StepCase{false, true, true, true, PairStep::Duplicate, PairStep::Duplicate},
         // Recorded done: nothing left to finish; taking back needs the new name alone.
-        StepCase{true, false, true, PairStep::Nothing, PairStep::Rename},
-        StepCase{true, true, true, PairStep::Nothing, PairStep::Taken},
-        StepCase{true, false, false, PairStep::Nothing, PairStep::Gone},
-        StepCase{true, true, false, PairStep::Nothing, PairStep::Gone}));
+        StepCase{true, false, true, false, PairStep::Nothing, PairStep::Rename},
+        StepCase{true, true, true, false, PairStep::Nothing, PairStep::Taken},
+        StepCase{true, true, true, true, PairStep::Nothing, PairStep::Taken},
+        StepCase{true, false, false, false, PairStep::Nothing, PairStep::Gone},
+        StepCase{true, true, false, false, PairStep::Nothing, PairStep::Gone}));
 
 TEST(Journal, UndoTakesTheDonePairsBackInReverse)
 {
