@@ -119,14 +119,16 @@ namespace {
 std::optional<JournalSummary> undoableSummary(const QString &folder)
 {
     const std::u16string wanted = QDir::cleanPath(QDir(folder).absolutePath()).toStdU16String();
-    for (const JournalSummary &summary : journalSummaries()) {
+    // The folder's newest batch alone counts: the older journals are not read.
+    std::optional<JournalSummary> undoable;
+    forEachJournalSummary([&](const JournalSummary &summary) {
         if (summary.batch.folder != wanted)
-            continue;
+            return true;
         if (summary.state == BatchState::Complete && summary.batch.kind != BatchKind::Undo)
-            return summary;
-        return std::nullopt;
-    }
-    return std::nullopt;
+            undoable = summary;
+        return false;
+    });
+    return undoable;
 }
 
 } // namespace

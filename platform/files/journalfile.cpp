@@ -58,16 +58,6 @@ qint64 sequenceOf(const QString &name)
     return ok && value >= 0 && digits.front().isDigit() ? value : -1;
 }
 
-// Newest first.
-bool newerFirst(const QString &a, const QString &b)
-{
-    const qint64 sa = sequenceOf(a);
-    const qint64 sb = sequenceOf(b);
-    if (sa != sb)
-        return sa > sb;
-    return a > b;
-}
-
 // A temporary name of this process alone.
 QString temporaryJournalName()
 {
@@ -149,7 +139,15 @@ QStringList journalNames(const QString &folder, const QString &suffix)
     QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::System);
     if (suffix == Suffix)
         names.removeIf([](const QString &n) { return n.endsWith(TemporarySuffix); });
-    std::sort(names.begin(), names.end(), newerFirst);
+    // Newest first: numbered ones by their number, then the clock-named ones by name.
+    std::vector<std::pair<qint64, QString>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (QString &name : names)
+        keyed.emplace_back(sequenceOf(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), std::greater<>());
+    names.clear();
+    for (auto &[sequence, name] : keyed)
+        names.append(std::move(name));
     return names;
 }
 
@@ -289,18 +287,26 @@ void JournalWriter::finish(BatchState state)
     prune(journalFolder());
 }
 
-std::vector<JournalSummary> journalSummaries()
+void forEachJournalSummary(const std::function<bool(const JournalSummary &)> &visit)
 {
     const QString folder = journalFolder();
-    std::vector<JournalSummary> summaries;
     for (const QString &name : journalNames(folder, Suffix)) {
         const QString path = QDir(folder).filePath(name);
         JournalSummary summary;
-        if (readSummary(path, summary))
-            summaries.push_back(std::move(summary));
-        else
+        if (!readSummary(path, summary))
             dropIfNotAFile(path);
+        else if (!visit(summary))
+            return;
     }
+}
+
+std::vector<JournalSummary> journalSummaries()
+{
+    std::vector<JournalSummary> summaries;
+    forEachJournalSummary([&](const JournalSummary &summary) {
+        summaries.push_back(summary);
+        return true;
+    });
     return summaries;
 }
 

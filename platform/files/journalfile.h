@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The rename journals on disk: one file per batch in journalFolder(), numbered in the
@@ -70,6 +71,8 @@ struct JournalSummary
 
 // Every journal whose start reads back, newest first, from its start and end only.
 std::vector<JournalSummary> journalSummaries();
+// The same, one at a time, until `visit` returns false.
+void forEachJournalSummary(const std::function<bool(const JournalSummary &)> &visit);
 
 // One journal whole; false when it is damaged.
 bool readJournal(const QString &path, StoredJournal &journal);

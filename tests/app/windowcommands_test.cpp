@@ -316,7 +316,10 @@ private slots:
         m_dialogs->choices << 0;
         m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
-        QVERIFY(m_dialogs->choiceQuestions[0].startsWith("Un renommage du dossier " + m_dir->path()));
+        QVERIFY(m_dialogs->choiceQuestions[0].startsWith(
+                QStringLiteral("Une opération sur des fichiers a été interrompue :\n"
+                               "Renommage de tous les fichiers du dossier %1 (2 fichiers sur 3 traités).\n")
+                        .arg(m_dir->path())));
         QVERIFY(m_dialogs->messages.isEmpty());
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.jpg", "Mer2.jpg", "Mer3.jpg"}));
         QCOMPARE(readBytes(path("Mer3.jpg")), QByteArray("c.jpg"));
