@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -58,11 +58,10 @@ qint64 sequenceOf(const QString &name)
     return ok && value >= 0 && digits.front().isDigit() ? value : -1;
 }
 
-// A temporary name of this process alone.
+// A temporary name no other batch takes, in this process or another.
 QString temporaryJournalName()
 {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("t%1-%2").arg(::getpid()).arg(counter++) + TemporarySuffix;
+    return QStringLiteral("t%1").arg(QRandomGenerator::global()->generate64(), 0, 36) + TemporarySuffix;
 }
 
 // Whether another open file holds the lock of `path`.
