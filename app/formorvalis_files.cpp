@@ -275,13 +275,17 @@ void FormOrvalis::refreshUndo()
 
 void FormOrvalis::recoverInterruptedBatches()
 {
-    // A closed box decides nothing: the batch is offered again at the next start.
-    for (const StoredJournal &journal : interruptedBatches()) {
-        const int answer = m_dialogs->choose(this, interruptedQuestion(journal), interruptedChoices());
-        if (answer >= 0)
-            recoverBatch(journal, answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave,
-                         {[this](const QString &m) { showMessage(m); }, {}});
-    }
+    const std::vector<StoredJournal> batches = interruptedBatches();
+    if (batches.empty())
+        return;
+    // One question for all of them. A closed box decides nothing: they are offered again at
+    // the next start.
+    const int answer = m_dialogs->choose(this, interruptedQuestion(batches), interruptedChoices());
+    if (answer < 0)
+        return;
+    const Recovery choice = answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave;
+    for (const StoredJournal &journal : batches)
+        recoverBatch(journal, choice, {[this](const QString &m) { showMessage(m); }, {}});
 }
 
 bool FormOrvalis::canEnterFolder(const QString &folder)

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::u16string_view Magic = u"orvalis-journal 1";
+// A batch's end, then its undo's mark on it; a recovery's end.
+constexpr std::size_t MostStateMarks = 3;
 
 struct KindName
 {
@@ -229,11 +231,22 @@ bool parseStart(const std::vector<std::u16string_view> &lines, std::size_t &at, 
 
 } // namespace
 
-bool ParseJournalStart(std::u16string_view text, RenameBatch &batch)
+bool ParseJournalStart(std::u16string_view text, RenameBatch &batch, std::size_t &pairCount)
 {
     batch = RenameBatch{};
+    const std::vector<std::u16string_view> lines = wholeLines(text);
     std::size_t at = 0;
-    return parseStart(wholeLines(text), at, batch);
+    std::u16string_view rest;
+    return parseStart(lines, at, batch) && at < lines.size() && startsWith(lines[at], u"count ", rest)
+        && parseIndex(rest, pairCount);
+}
+
+std::size_t LargestJournalFor(std::size_t pairs)
+{
+    // A name is at most 255 bytes, each escaped in at most 4; tab and line end.
+    constexpr std::size_t PairLine = 2 * 255 * 4 + 2;
+    const std::size_t doneLine = DoneLine(pairs).size();
+    return JournalStartBytes + pairs * (PairLine + doneLine) + MostStateMarks * 16 + 8;
 }
 
 BatchState JournalEndState(std::u16string_view tail)
@@ -276,17 +289,21 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
     if (!next(u"end", rest) || !rest.empty())
         return false;
     record.done.assign(count, false);
+    // Each pair is recorded once at most: more lines were not written by a batch.
+    if (lines.size() - at > count + MostStateMarks)
+        return false;
+    std::size_t marks = 0;
     for (; at < lines.size(); ++at) {
         std::size_t index = 0;
         if (startsWith(lines[at], u"done ", rest)) {
-            if (!parseIndex(rest, index) || index >= count)
+            if (!parseIndex(rest, index) || index >= count || record.done[index])
                 return false;
             record.done[index] = true;
             continue;
         }
         const auto state = std::find_if(std::begin(StateNames), std::end(StateNames),
                                         [&](const StateName &s) { return s.name == lines[at]; });
-        if (state == std::end(StateNames))
+        if (state == std::end(StateNames) || ++marks > MostStateMarks)
             return false;
         record.state = state->state; // the last mark wins: complete, then undone
     }
@@ -295,6 +312,8 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
 
 PairStep FinishStep(bool recordedDone, PairOnDisk disk)
 {
+    if (!recordedDone && disk.oldPresent && disk.newPresent && disk.sameFile)
+        return PairStep::Duplicate;
     if (recordedDone || (!disk.oldPresent && disk.newPresent))
         return PairStep::Nothing;
     if (!disk.oldPresent)
@@ -304,6 +323,8 @@ PairStep FinishStep(bool recordedDone, PairOnDisk disk)
 
 PairStep TakeBackStep(bool recordedDone, PairOnDisk disk)
 {
+    if (!recordedDone && disk.oldPresent && disk.newPresent && disk.sameFile)
+        return PairStep::Duplicate;
     if (!recordedDone)
         return disk.newPresent && !disk.oldPresent ? PairStep::Rename : PairStep::Nothing;
     if (!disk.newPresent)

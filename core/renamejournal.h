@@ -55,13 +55,23 @@ std::u16string StateLine(BatchState state);
 
 // Reads a journal back. False for anything damaged or hostile: an unknown head, a folder
 // that is not absolute, a name that is not plain (it would reach out of its folder), a
-// pair index out of range. A last line without its line end (a write cut short) is
-// ignored.
+// pair index out of range, more "done" lines than pairs or more state marks than a batch
+// and its undo write. A last line without its line end (a write cut short) is ignored.
 bool ParseJournal(std::u16string_view text, JournalRecord &record);
 
-// The start of a journal alone (kind and folders, no pairs), for listing journals without
-// reading them whole. False where ParseJournal would refuse those lines.
-bool ParseJournalStart(std::u16string_view text, RenameBatch &batch);
+// The start of a journal alone (kind, folders and how many pairs follow, no pairs), for
+// listing journals without reading them whole. False where ParseJournal would refuse
+// those lines.
+bool ParseJournalStart(std::u16string_view text, RenameBatch &batch, std::size_t &pairCount);
+
+// Where a journal's start (magic, kind, folders, count) ends at the latest, in bytes of
+// UTF-8: two folders of PATH_MAX bytes, every byte escaped.
+constexpr std::size_t JournalStartBytes = 64 * 1024;
+
+// The most bytes of UTF-8 a journal of `pairs` pairs holds as batches write it: its
+// start, each pair and one "done" line for it, the state marks. A larger file was not
+// written by a batch, and is refused unread.
+std::size_t LargestJournalFor(std::size_t pairs);
 
 // The state that the last whole line of a journal's end gives: Running unless it is a
 // state mark.
@@ -73,6 +83,9 @@ struct PairOnDisk
 {
     bool oldPresent = false;
     bool newPresent = false;
+    // Both names hold the file whole: a move killed between its copy and the removal of
+    // its source.
+    bool sameFile = false;
 };
 
 enum class PairStep {
@@ -80,6 +93,8 @@ enum class PairStep {
     Nothing, // already as wanted, or never done
     Gone, // the file is under neither name: renamed, moved or deleted meanwhile
     Taken, // the name to go to holds another file
+    Duplicate, // both names hold the file whole: the old one goes when finishing, the new one
+               // when taking back
 };
 
 // Finishing a batch cut short, pairs in order. A pair done but not yet recorded shows as

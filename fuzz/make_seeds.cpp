@@ -6,6 +6,7 @@
 #include "fuzz/formats.h"
 #include "tests/exiffixture.h"
 #include "tests/hostilefiles.h"
+#include "tests/hostilestate.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -301,6 +302,42 @@ void namingSeeds()
         put("naming", QStringLiteral("naming-%1").arg(n++), input);
 }
 
+// Journals as batches write them, and the hostile ones: flooded with "done" lines, named
+// from a clock run ahead. (Links and FIFOs in their place are not bytes: the tests make
+// those.)
+void journalSeeds()
+{
+    using hostilestate::journalHead;
+    const QString folder = QStringLiteral("/home/marie/Images/été 2024");
+    const QList<std::pair<QString, QString>> pairs = {{QStringLiteral("plage.jpg"), QStringLiteral("A0plage.jpg")},
+                                                      {QStringLiteral("tab\\there.jpg"), QStringLiteral("A1tab.jpg")}};
+    put("journal", QStringLiteral("commit-running"), journalHead("commit", folder, folder, pairs) + "done 1\n");
+    put("journal", QStringLiteral("commit-undone"), journalHead("commit", folder, folder, pairs)
+                                                         + "done 0\ndone 1\ncomplete\nundone\n");
+    put("journal", QStringLiteral("move-left"), journalHead("move", folder, QStringLiteral("/media/clé"), pairs) + "left\n");
+    put("journal", QStringLiteral("undo"), journalHead("undo", QStringLiteral("/media/clé"), folder, pairs) + "done 0\n");
+    put("journal", QStringLiteral("clock-ahead-2033"),
+        journalHead("rename-one", folder, folder, {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}}) + "done 0\ncomplete\n");
+    QTemporaryDir dir;
+    const QString flooded = dir.filePath(QStringLiteral("flooded"));
+    QFile in(flooded);
+    if (!dir.isValid() || !hostilestate::floodedJournal(flooded, folder, 20000) || !in.open(QIODevice::ReadOnly))
+        exit(1);
+    put("journal", QStringLiteral("flooded"), in.readAll());
+}
+
+// Cache entries, honest and hostile; byte 0 picks the folder (0: normal, 1: large).
+void cacheEntrySeeds()
+{
+    const QByteArray uri = "file:///home/marie/Images/%C3%A9t%C3%A9/plage.jpg";
+    const QByteArray honest = hostilestate::cacheEntry(uri, 1700000000);
+    put("cacheentry", QStringLiteral("honest"), QByteArray(1, '\0') + honest);
+    put("cacheentry", QStringLiteral("large"), QByteArray(1, '\1') + hostilestate::cacheEntry(uri, 1700000000, 256));
+    put("cacheentry", QStringLiteral("text-bombs"), QByteArray(1, '\0') + hostilestate::withTextBombs(honest, 100));
+    put("cacheentry", QStringLiteral("uri-bomb"),
+        QByteArray(1, '\0') + hostilestate::withTextBombs(honest, 1, 100000, "Thumb::URI"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -318,6 +355,8 @@ int main(int argc, char **argv)
     hostileSeeds();
     settingsSeeds();
     namingSeeds();
+    journalSeeds();
+    cacheEntrySeeds();
     printf("%d seeds in %s\n", written, argv[1]);
     return 0;
 }

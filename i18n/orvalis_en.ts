@@ -20,16 +20,6 @@
         <translation>The file %1 keeps its name: the name %2 is already taken</translation>
     </message>
     <message>
-        <source>Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).
-Terminer : le mener à son terme.
-Annuler : rendre aux fichiers leurs noms d&apos;avant.
-Laisser : laisser le dossier tel qu&apos;il est.</source>
-        <translation>A renaming of the folder %1 was interrupted (%2 of %3 files done).
-Finish: carry it through to the end.
-Undo: give the files back their former names.
-Leave: leave the folder as it is.</translation>
-    </message>
-    <message>
         <source>Terminer</source>
         <translation>Finish</translation>
     </message>
@@ -40,6 +30,70 @@ Leave: leave the folder as it is.</translation>
     <message>
         <source>Laisser</source>
         <translation>Leave</translation>
+    </message>
+    <message>
+        <source>Validation de l&apos;ordre du dossier %1</source>
+        <translation>Committing the order of the folder %1</translation>
+    </message>
+    <message>
+        <source>Renommage de tous les fichiers du dossier %1</source>
+        <translation>Renaming all the files of the folder %1</translation>
+    </message>
+    <message>
+        <source>Suppression des préfixes du dossier %1</source>
+        <translation>Removing the prefixes in the folder %1</translation>
+    </message>
+    <message>
+        <source>Renommage d&apos;un fichier du dossier %1</source>
+        <translation>Renaming a file of the folder %1</translation>
+    </message>
+    <message>
+        <source>Déplacement de fichiers du dossier %1 vers le dossier %2</source>
+        <translation>Moving files from the folder %1 to the folder %2</translation>
+    </message>
+    <message>
+        <source>Annulation de renommages dans le dossier %1</source>
+        <translation>Undoing renames in the folder %1</translation>
+    </message>
+    <message>
+        <source>Annulation d&apos;un déplacement : retour des fichiers du dossier %1 vers le dossier %2</source>
+        <translation>Undoing a move: files going back from the folder %1 to the folder %2</translation>
+    </message>
+    <message>
+        <source>Une opération sur des fichiers a été interrompue :</source>
+        <translation>An operation on files was interrupted:</translation>
+    </message>
+    <message>
+        <source>%1 opérations sur des fichiers ont été interrompues :</source>
+        <translation>%1 operations on files were interrupted:</translation>
+    </message>
+    <message>
+        <source>%1 (%2 fichiers sur %3 traités).</source>
+        <translation>%1 (%2 of %3 files done).</translation>
+    </message>
+    <message>
+        <source>Et %1 autres.</source>
+        <translation>And %1 more.</translation>
+    </message>
+    <message>
+        <source>Terminer : mener chaque opération à son terme.
+Annuler : rendre aux fichiers leurs noms et leurs dossiers d&apos;avant.
+Laisser : laisser les fichiers tels qu&apos;ils sont.</source>
+        <translation>Finish: carry each operation through to the end.
+Undo: give the files back their former names and folders.
+Leave: leave the files as they are.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 était déjà copié en entier dans %2 : l&apos;original a été supprimé</source>
+        <translation>The file %1 had already been copied whole to %2: the original was deleted</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée</source>
+        <translation>The file %1 had already been copied whole to %2: the copy was deleted</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 est aussi copié en entier dans %2 : les deux restent</source>
+        <translation>The file %1 is also copied whole to %2: both stay</translation>
     </message>
 </context>
 <context>

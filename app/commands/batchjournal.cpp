@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString qs(const std::u16string &text)
@@ -20,6 +22,50 @@ bool presentAt(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Whether `copy` holds `original` whole: the same file under a second link, or, for a
+// batch that crosses folders, a regular file of the same size and bytes (a move killed
+// between its copy and the removal of its source).
+bool wholeCopy(const RenameBatch &batch, const QString &original, const QString &copy)
+{
+    struct stat a, b;
+    if (::lstat(QFile::encodeName(original).constData(), &a) != 0 || ::lstat(QFile::encodeName(copy).constData(), &b) != 0
+        || !S_ISREG(a.st_mode) || !S_ISREG(b.st_mode))
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return true;
+    if (batch.folder == batch.target || a.st_size != b.st_size)
+        return false;
+    QFile first(original);
+    QFile second(copy);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Block = 256 * 1024;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(Block);
+        if (block.isEmpty() || block != second.read(Block))
+            return false;
+    }
+    return second.atEnd();
+}
+
+QString originalRemovedText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 était déjà copié en entier dans %2 : l'original a été supprimé")
+        .arg(original, copy);
+}
+
+QString copyRemovedText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée")
+        .arg(original, copy);
+}
+
+QString bothStayText(const QString &original, const QString &copy)
+{
+    return QCoreApplication::translate("BatchJournal", "Le fichier %1 est aussi copié en entier dans %2 : les deux restent")
+        .arg(original, copy);
 }
 
 // One pair's operation: a rename inside one folder, a move between two.
@@ -73,14 +119,16 @@ namespace {
 std::optional<JournalSummary> undoableSummary(const QString &folder)
 {
     const std::u16string wanted = QDir::cleanPath(QDir(folder).absolutePath()).toStdU16String();
-    for (const JournalSummary &summary : journalSummaries()) {
+    // The folder's newest batch alone counts: the older journals are not read.
+    std::optional<JournalSummary> undoable;
+    forEachJournalSummary([&](const JournalSummary &summary) {
         if (summary.batch.folder != wanted)
-            continue;
+            return true;
         if (summary.state == BatchState::Complete && summary.batch.kind != BatchKind::Undo)
-            return summary;
-        return std::nullopt;
-    }
-    return std::nullopt;
+            undoable = summary;
+        return false;
+    });
+    return undoable;
 }
 
 } // namespace
@@ -140,15 +188,71 @@ std::vector<StoredJournal> interruptedBatches()
     return out;
 }
 
-QString interruptedQuestion(const StoredJournal &journal)
+namespace {
+
+// What a batch was, with its folders.
+QString batchText(const RenameBatch &batch)
 {
-    const RenameBatch &batch = journal.record.batch;
-    return QCoreApplication::translate("BatchJournal",
-                                       "Un renommage du dossier %1 a été interrompu (%2 fichiers sur %3 traités).\n"
-                                       "Terminer : le mener à son terme.\n"
-                                       "Annuler : rendre aux fichiers leurs noms d'avant.\n"
-                                       "Laisser : laisser le dossier tel qu'il est.")
-        .arg(qs(batch.folder), QString::number(DoneCount(journal.record)), QString::number(batch.pairs.size()));
+    const QString folder = qs(batch.folder);
+    const QString target = qs(batch.target);
+    switch (batch.kind) {
+    case BatchKind::Commit:
+        return QCoreApplication::translate("BatchJournal", "Validation de l'ordre du dossier %1").arg(folder);
+    case BatchKind::RenameAll:
+        return QCoreApplication::translate("BatchJournal", "Renommage de tous les fichiers du dossier %1").arg(folder);
+    case BatchKind::RemovePrefixes:
+        return QCoreApplication::translate("BatchJournal", "Suppression des préfixes du dossier %1").arg(folder);
+    case BatchKind::RenameOne:
+        return QCoreApplication::translate("BatchJournal", "Renommage d'un fichier du dossier %1").arg(folder);
+    case BatchKind::Move:
+        return QCoreApplication::translate("BatchJournal", "Déplacement de fichiers du dossier %1 vers le dossier %2")
+            .arg(folder, target);
+    case BatchKind::Undo:
+        if (folder == target)
+            return QCoreApplication::translate("BatchJournal", "Annulation de renommages dans le dossier %1").arg(folder);
+        return QCoreApplication::translate("BatchJournal", "Annulation d'un déplacement : retour des fichiers du dossier %1 "
+                                                           "vers le dossier %2")
+            .arg(folder, target);
+    }
+    return folder;
+}
+
+// Pairs whose file the disk shows under its new name alone: what the record says lags
+// behind, as "done" records are written a few at a time.
+std::size_t doneOnDisk(const RenameBatch &batch)
+{
+    const QDir from(qs(batch.folder));
+    const QDir to(qs(batch.target));
+    std::size_t done = 0;
+    for (const RenamePair &pair : batch.pairs)
+        if (!presentAt(from.filePath(qs(pair.oldName))) && presentAt(to.filePath(qs(pair.newName))))
+            ++done;
+    return done;
+}
+
+// Beyond this many, the question names the count of the others only.
+constexpr std::size_t ListedBatches = 10;
+
+} // namespace
+
+QString interruptedQuestion(const std::vector<StoredJournal> &journals)
+{
+    QString text = journals.size() == 1
+            ? QCoreApplication::translate("BatchJournal", "Une opération sur des fichiers a été interrompue :")
+            : QCoreApplication::translate("BatchJournal", "%1 opérations sur des fichiers ont été interrompues :")
+                  .arg(journals.size());
+    for (std::size_t i = 0; i < journals.size() && i < ListedBatches; ++i) {
+        const RenameBatch &batch = journals[i].record.batch;
+        text += u'\n'
+                + QCoreApplication::translate("BatchJournal", "%1 (%2 fichiers sur %3 traités).")
+                      .arg(batchText(batch), QString::number(doneOnDisk(batch)), QString::number(batch.pairs.size()));
+    }
+    if (journals.size() > ListedBatches)
+        text += u'\n' + QCoreApplication::translate("BatchJournal", "Et %1 autres.").arg(journals.size() - ListedBatches);
+    return text + u'\n'
+            + QCoreApplication::translate("BatchJournal", "Terminer : mener chaque opération à son terme.\n"
+                                                          "Annuler : rendre aux fichiers leurs noms et leurs dossiers d'avant.\n"
+                                                          "Laisser : laisser les fichiers tels qu'ils sont.");
 }
 
 QStringList interruptedChoices()
@@ -168,15 +272,25 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
     auto paths = [&](std::size_t i) {
         return std::pair(from.filePath(qs(batch.pairs[i].oldName)), to.filePath(qs(batch.pairs[i].newName)));
     };
+    auto onDisk = [&](const QString &oldPath, const QString &newPath) {
+        PairOnDisk disk{presentAt(oldPath), presentAt(newPath)};
+        disk.sameFile = disk.oldPresent && disk.newPresent && wholeCopy(batch, oldPath, newPath);
+        return disk;
+    };
     const std::size_t n = batch.pairs.size();
     switch (choice) {
     case Recovery::Leave:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [oldPath, newPath] = paths(i);
+            if (!done[i] && onDisk(oldPath, newPath).sameFile)
+                report.fail(bothStayText(oldPath, newPath));
+        }
         writer.finish(BatchState::Left);
         return true;
     case Recovery::Finish:
         for (std::size_t i = 0; i < n; ++i) {
             const auto [oldPath, newPath] = paths(i);
-            switch (FinishStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            switch (FinishStep(done[i], onDisk(oldPath, newPath))) {
             case PairStep::Rename:
                 if (carry(batch, oldPath, newPath))
                     writer.markDone(i);
@@ -186,6 +300,14 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
             case PairStep::Nothing:
                 if (!done[i] && presentAt(newPath))
                     writer.markDone(i); // done before the crash, not yet recorded
+                break;
+            case PairStep::Duplicate:
+                if (removeFile(oldPath)) {
+                    writer.markDone(i);
+                    report.fail(originalRemovedText(oldPath, newPath));
+                } else {
+                    report.fail(renameErrorText(oldPath, newPath));
+                }
                 break;
             case PairStep::Gone: report.fail(undoGoneText(oldPath)); break;
             case PairStep::Taken: report.fail(renameErrorText(oldPath, newPath)); break;
@@ -197,12 +319,18 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
     case Recovery::TakeBack:
         for (std::size_t i = n; i-- > 0;) {
             const auto [oldPath, newPath] = paths(i);
-            switch (TakeBackStep(done[i], {presentAt(oldPath), presentAt(newPath)})) {
+            switch (TakeBackStep(done[i], onDisk(oldPath, newPath))) {
             case PairStep::Rename:
                 if (!carry(batch, newPath, oldPath))
                     report.fail(renameErrorText(newPath, oldPath));
                 break;
             case PairStep::Nothing: break;
+            case PairStep::Duplicate:
+                if (removeFile(newPath))
+                    report.fail(copyRemovedText(oldPath, newPath));
+                else
+                    report.fail(renameErrorText(newPath, oldPath));
+                break;
             case PairStep::Gone: report.fail(undoGoneText(newPath)); break;
             case PairStep::Taken: report.fail(undoTakenText(newPath, oldPath)); break;
             }

@@ -51,8 +51,10 @@ int undoBatch(const StoredJournal &journal, const FileCommandReport &report);
 // Batches cut short (no end mark) that no running process holds, newest first.
 std::vector<StoredJournal> interruptedBatches();
 
-// The question put at start for a batch cut short, and its answers.
-QString interruptedQuestion(const StoredJournal &journal);
+// The one question put at start for every batch cut short: what each batch was, its
+// folders, and how many of its files the disk shows done; and its answers, which go for
+// all of them.
+QString interruptedQuestion(const std::vector<StoredJournal> &journals);
 QStringList interruptedChoices(); // "Terminer", "Annuler", "Laisser"
 enum class Recovery { Finish, TakeBack, Leave };
 

@@ -1,15 +1,16 @@
 #include "platform/files/journalfile.h"
 
 #include "platform/files/fileops.h"
+#include "platform/files/ownfolder.h"
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -39,14 +40,28 @@ QByteArray utf8(const std::u16string &text)
     return QString::fromStdU16String(text).toUtf8();
 }
 
-// A new name that sorts after every older one.
-QString newJournalName()
+// Journals are numbered in the order batches start: "s<number>.journal". The clock
+// plays no part, so that a clock set wrong once never puts an older batch first. Journals
+// named from the clock (digits first) are older than every numbered one.
+constexpr QChar SequenceMark = u's';
+constexpr int LongestSequence = 15; // digits
+
+// The number of a numbered journal's name, or -1.
+qint64 sequenceOf(const QString &name)
 {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("%1-%2-%3")
-        .arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
-        .arg(::getpid())
-        .arg(counter++ % 10000, 4, 10, QLatin1Char('0'));
+    if (!name.startsWith(SequenceMark))
+        return -1;
+    const qsizetype dot = name.indexOf(u'.');
+    const QStringView digits = QStringView(name).mid(1, dot - 1);
+    bool ok = false;
+    const qint64 value = digits.size() <= LongestSequence ? digits.toLongLong(&ok) : -1;
+    return ok && value >= 0 && digits.front().isDigit() ? value : -1;
+}
+
+// A temporary name no other batch takes, in this process or another.
+QString temporaryJournalName()
+{
+    return QStringLiteral("t%1").arg(QRandomGenerator::global()->generate64(), 0, 36) + TemporarySuffix;
 }
 
 // Whether another open file holds the lock of `path`.
@@ -60,10 +75,36 @@ bool isLocked(const QString &path)
     return locked;
 }
 
+// Opens a journal to read it: never through a link, never waiting on a FIFO, and only a
+// regular file; false otherwise.
+bool openJournal(const QString &path, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info;
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+// Reads a journal's start into `batch`; false when it is damaged, or larger than a journal
+// of its count of pairs can be (such a file is refused whole, unread).
+bool readStart(QFile &file, RenameBatch &batch)
+{
+    std::size_t pairs = 0;
+    const QByteArray start = file.read(qint64(JournalStartBytes));
+    return ParseJournalStart(QString::fromUtf8(start).toStdU16String(), batch, pairs)
+        && file.size() <= qint64(std::min<std::size_t>(LargestJournalFor(pairs), LargestJournal));
+}
+
 bool readRecord(const QString &path, JournalRecord &record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestJournal)
+    QFile file;
+    RenameBatch start;
+    if (!openJournal(path, file) || !readStart(file, start) || !file.seek(0))
         return false;
     return ParseJournal(QString::fromUtf8(file.readAll()).toStdU16String(), record);
 }
@@ -71,12 +112,8 @@ bool readRecord(const QString &path, JournalRecord &record)
 // The start (kind and folders) and the end state of a journal, without reading it whole.
 bool readSummary(const QString &path, JournalSummary &summary)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Kind and two folders of at most PATH_MAX bytes each, escaped.
-    const QByteArray start = file.read(64 * 1024);
-    if (!ParseJournalStart(QString::fromUtf8(start).toStdU16String(), summary.batch))
+    QFile file;
+    if (!openJournal(path, file) || !readStart(file, summary.batch))
         return false;
     const qint64 tail = std::min<qint64>(file.size(), 64);
     if (!file.seek(file.size() - tail))
@@ -86,12 +123,30 @@ bool readSummary(const QString &path, JournalSummary &summary)
     return true;
 }
 
+// Batches write journals as plain files only: a link or a FIFO in their place is refused
+// once, quietly, and goes (the link, not what it points to).
+void dropIfNotAFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        ::unlink(native.constData());
+}
+
 QStringList journalNames(const QString &folder, const QString &suffix)
 {
-    QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::System);
     if (suffix == Suffix)
         names.removeIf([](const QString &n) { return n.endsWith(TemporarySuffix); });
-    std::sort(names.begin(), names.end(), std::greater<>());
+    // Newest first: numbered ones by their number, then the clock-named ones by name.
+    std::vector<std::pair<qint64, QString>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (QString &name : names)
+        keyed.emplace_back(sequenceOf(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), std::greater<>());
+    names.clear();
+    for (auto &[sequence, name] : keyed)
+        names.append(std::move(name));
     return names;
 }
 
@@ -134,14 +189,14 @@ JournalWriter::~JournalWriter()
 bool JournalWriter::start(const RenameBatch &batch)
 {
     const QString folder = journalFolder();
-    if (!QDir().mkpath(folder)) {
+    // Private to the user, and never reached through a link.
+    const int folderFd = openOwnFolder(QFileInfo(folder).absolutePath(), {QFileInfo(folder).fileName()}, true);
+    if (folderFd < 0) {
         m_error = QStringLiteral("%1 : %2").arg(folder, systemErrorText(errno ? errno : EACCES));
         return false;
     }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const QString name = newJournalName();
-    const QString temporary = QDir(folder).filePath(name + TemporarySuffix);
-    m_path = QDir(folder).filePath(name + Suffix);
+    ::close(folderFd);
+    const QString temporary = QDir(folder).filePath(temporaryJournalName());
     const QByteArray native = QFile::encodeName(temporary);
     const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -157,7 +212,16 @@ bool JournalWriter::start(const RenameBatch &batch)
         ::close(fd);
         return false;
     }
-    const FileOpResult named = renameNoReplace(temporary, m_path);
+    // The next number; when another process takes it first, the one after.
+    FileOpResult named;
+    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+        const QStringList names = journalNames(folder, Suffix);
+        const qint64 last = names.isEmpty() ? -1 : sequenceOf(names.first());
+        m_path = QDir(folder).filePath(SequenceMark + QString::number(last + 1) + Suffix);
+        named = renameNoReplace(temporary, m_path);
+        if (!named && named.error != EEXIST)
+            break;
+    }
     if (!named) {
         m_error = QStringLiteral("%1 : %2").arg(m_path, named.errorText());
         ::unlink(native.constData());
@@ -222,15 +286,26 @@ void JournalWriter::finish(BatchState state)
     prune(journalFolder());
 }
 
-std::vector<JournalSummary> journalSummaries()
+void forEachJournalSummary(const std::function<bool(const JournalSummary &)> &visit)
 {
     const QString folder = journalFolder();
-    std::vector<JournalSummary> summaries;
     for (const QString &name : journalNames(folder, Suffix)) {
+        const QString path = QDir(folder).filePath(name);
         JournalSummary summary;
-        if (readSummary(QDir(folder).filePath(name), summary))
-            summaries.push_back(std::move(summary));
+        if (!readSummary(path, summary))
+            dropIfNotAFile(path);
+        else if (!visit(summary))
+            return;
     }
+}
+
+std::vector<JournalSummary> journalSummaries()
+{
+    std::vector<JournalSummary> summaries;
+    forEachJournalSummary([&](const JournalSummary &summary) {
+        summaries.push_back(summary);
+        return true;
+    });
     return summaries;
 }
 

@@ -6,10 +6,11 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-// The rename journals on disk: one file per batch in journalFolder(), named so that names
-// sort by age. Window thread (or a command's own thread); they block on the disk.
+// The rename journals on disk: one file per batch in journalFolder(), numbered in the
+// order the batches start, whatever the clock says. Window thread (or a command's own thread); they block on the disk.
 
 // $XDG_STATE_HOME/orvalis, or ~/.local/state/orvalis: never the user's picture folder.
 QString journalFolder();
@@ -70,6 +71,8 @@ struct JournalSummary
 
 // Every journal whose start reads back, newest first, from its start and end only.
 std::vector<JournalSummary> journalSummaries();
+// The same, one at a time, until `visit` returns false.
+void forEachJournalSummary(const std::function<bool(const JournalSummary &)> &visit);
 
 // One journal whole; false when it is damaged.
 bool readJournal(const QString &path, StoredJournal &journal);

@@ -1,15 +1,17 @@
 #include "platform/pictures/thumbnailcache.h"
 
 #include "core/fileuri.h"
+#include "platform/files/ownfolder.h"
 #include "platform/files/posixio.h"
+#include "platform/pictures/thumbnailentry.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 #include <zlib.h>
 
@@ -24,24 +26,42 @@ namespace {
 constexpr int LargeSize = 256;
 const char FailFolder[] = "fail/orvalis-1.0";
 
-// Reads a cache entry: a regular file (a FIFO put there must not block a worker), a PNG
-// no larger than its folder allows.
-QImage readEntry(const QString &file, int maxSide)
+// A descriptor closed with its scope.
+struct Descriptor
 {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// One of the cache's own folders (`folder` under the root), opened without following
+// links; made, and made private, when `create`.
+int openCacheFolder(const QString &root, const QString &folder, bool create)
+{
+    const QFileInfo info(root);
+    return openOwnFolder(info.absolutePath(), QStringList{info.fileName()} + folder.split(u'/'), create);
+}
+
+// Reads a cache entry: a regular file of an entry's size at most, never through a link
+// (a FIFO put there must not block a worker), a PNG no larger than its folder allows.
+QImage readEntry(int folderFd, const QString &name, int maxSide)
+{
+    if (folderFd < 0)
+        return {};
+    const int fd = ::openat(folderFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QFile entry;
     struct stat info;
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode)
-        || info.st_size > 4 * 1024 * 1024)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxThumbnailEntryBytes
+        || !entry.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return {};
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    }
+    return readThumbnailEntry(entry.read(MaxThumbnailEntryBytes + 1), maxSide);
 }
 
 // Plain tEXt chunks put right after IHDR: some readers of the cache look at tEXt only,
@@ -106,7 +126,8 @@ QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime) const
     const QString uri = QString::fromLatin1(uriOf(absolutePath));
     const QString time = QString::number(mtime);
     for (const auto &[folder, side] : {std::pair(u"normal"_s, NormalSize), std::pair(u"large"_s, LargeSize)}) {
-        QImage image = readEntry(m_root + u'/' + folder + u'/' + name, side);
+        const Descriptor dir{openCacheFolder(m_root, folder, false)};
+        QImage image = readEntry(dir.fd, name, side);
         // Some writers give the time with a fraction; the whole seconds must match.
         const QString entryTime = image.text(u"Thumb::MTime"_s).section(u'.', 0, 0);
         if (!image.isNull() && image.text(u"Thumb::URI"_s) == uri && entryTime == time)
@@ -118,12 +139,11 @@ QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime) const
 bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePath,
                                 const QImage &image, const TextList &texts) const
 {
-    const QString dir = m_root + u'/' + folder;
-    // The standard wants the cache private to its user.
-    if (!QDir().mkpath(dir))
+    // The standard wants the cache private to its user; a folder of it that is a link or
+    // another user's is not written into.
+    const Descriptor dir{openCacheFolder(m_root, folder, true)};
+    if (dir.fd < 0)
         return false;
-    ::chmod(QFile::encodeName(m_root).constData(), 0700);
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -137,16 +157,15 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
     if (bytes.isEmpty())
         return false;
 
-    const QString target = dir + u'/' + entryName(absolutePath);
-    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
+    const QByteArray target = QFile::encodeName(entryName(absolutePath));
+    const QByteArray temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::openat(dir.fd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     const bool written = posixio::writeAll(fd, bytes.constData(), size_t(bytes.size()));
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed
-        || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(temp.constData());
+    if (!written || !closed || ::renameat(dir.fd, temp.constData(), dir.fd, target.constData()) != 0) {
+        ::unlinkat(dir.fd, temp.constData(), 0);
         return false;
     }
     return true;

@@ -25,11 +25,12 @@ public:
     bool covers(const QString &absolutePath) const;
 
     // The entry of normal/ (else large/) for the file whose modification time is mtime
-    // (seconds), or a null image when none is valid. A damaged or oversized entry is
-    // ignored.
+    // (seconds), or a null image when none is valid. A damaged or oversized entry, one
+    // that is not a regular file, or one in a folder that is a link, is ignored.
     QImage find(const QString &absolutePath, qint64 mtime) const;
     // Writes the normal/ entry (at most 128 x 128, never enlarged) from `picture`, the
     // upright picture whose full size is `full`, under a temporary name then renamed.
+    // False, writing nothing, where a folder of the cache is a link or another user's.
     bool store(const QString &absolutePath, qint64 mtime, qint64 fileSize, const QImage &picture,
                QSize full) const;
     // Records that the file cannot be thumbnailed, under fail/orvalis-1.0/.

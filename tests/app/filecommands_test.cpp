@@ -1,5 +1,6 @@
 #include "app/commands/batchjournal.h"
 #include "app/commands/filecommands.h"
+#include "tests/hostilestate.h"
 #include "tests/testfiles.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -156,6 +161,44 @@ bool killChild(pid_t pid)
     int status = 0;
     return ::kill(pid, SIGKILL) == 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status)
            && WTERMSIG(status) == SIGKILL;
+}
+
+// A state folder of the test's own for the guard's lifetime: the journals go there.
+class OwnState
+{
+public:
+    OwnState() { qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.path())); }
+    ~OwnState() { qputenv("XDG_STATE_HOME", m_previous); }
+    OwnState(const OwnState &) = delete;
+    OwnState &operator=(const OwnState &) = delete;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The journal folder, made.
+    QString journals() const
+    {
+        QDir().mkpath(journalFolder());
+        return journalFolder();
+    }
+
+private:
+    QByteArray m_previous = qgetenv("XDG_STATE_HOME");
+    QTemporaryDir m_dir;
+};
+
+// Lists the interrupted batches on another thread; false when the listing blocked, which
+// the FIFO at `fifo` is then opened for writing to end.
+bool listsWithoutBlocking(const QString &fifo, std::size_t &count)
+{
+    auto listing = std::async(std::launch::async, [] { return interruptedBatches().size(); });
+    if (listing.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        count = listing.get();
+        return true;
+    }
+    // A writer lets the blocked open return; its close gives the reader the end.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    listing.wait();
+    return false;
 }
 
 bool g_privateMounts = false;
@@ -682,7 +725,7 @@ private slots:
             return;
         }
         QCOMPARE(int(interrupted.size()), 1);
-        QVERIFY(interruptedQuestion(interrupted[0]).contains(folder()));
+        QVERIFY(interruptedQuestion(interrupted).contains(folder()));
         Recorder r;
         QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
@@ -713,6 +756,134 @@ private slots:
         QCOMPARE(int(interruptedBatches().size()), 1);
         QCOMPARE(QFileInfo(journalFolder()).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(hasUndoableBatch(folder()));
+    }
+
+    void strangeJournalsAreNeverRead_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("FIFO") << u"fifo"_s;
+        QTest::newRow("link to a FIFO") << u"link to fifo"_s;
+    }
+    // A journal that is a FIFO, or a link to one, is never opened for reading: the start's
+    // listing of the journals comes back at once and offers nothing.
+    void strangeJournalsAreNeverRead()
+    {
+        QFETCH(QString, shape);
+        OwnState state;
+        const QString journal = QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s);
+        const QString fifo = shape == u"fifo"_s ? journal : state.path(u"fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (fifo != journal)
+            QVERIFY(QFile::link(fifo, journal));
+        std::size_t count = 99;
+        QVERIFY2(listsWithoutBlocking(fifo, count), "the listing of the journals blocked on a FIFO");
+        QCOMPARE(count, std::size_t(0));
+        QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+    }
+
+    // A journal that is a link to a real journal is refused once, quietly: it is not
+    // offered, it goes, and what it points to stays as it was.
+    void linkedJournalIsRefusedOnce()
+    {
+        OwnState state;
+        makeFiles(folder(), {u"b.jpg"_s});
+        const QString real = state.path(u"real.journal"_s);
+        const QByteArray text = hostilestate::journalHead("rename-one", folder(), folder(), {{u"a.jpg"_s, u"b.jpg"_s}});
+        QVERIFY(writeBytes(real, text));
+        const QString link = QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s);
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(interruptedBatches().empty());
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(real), text);
+        QCOMPARE(fileNames(folder()), QStringList{u"b.jpg"_s});
+    }
+
+    void floodedJournalIsRefusedUnread_data()
+    {
+        QTest::addColumn<int>("doneLines");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("its one done line") << 1 << true;
+        QTest::newRow("flooded with done lines") << 200000 << false;
+    }
+    // A journal is as large as its pairs make it at most: one of one pair and 200 000 "done"
+    // lines (1.4 MB) was not written by a batch, and is refused whole.
+    void floodedJournalIsRefusedUnread()
+    {
+        QFETCH(int, doneLines);
+        QFETCH(bool, offered);
+        OwnState state;
+        makeFiles(folder(), {u"b.jpg"_s});
+        QVERIFY(hostilestate::floodedJournal(QDir(state.journals()).filePath(u"001765000000000-1-0000.journal"_s),
+                                             folder(), doneLines));
+        const std::vector<StoredJournal> interrupted = interruptedBatches();
+        QCOMPARE(interrupted.size(), std::size_t(offered ? 1 : 0));
+    }
+
+    // Batches are ordered by when they started, not by the clock: a journal named when the
+    // clock ran years ahead (here 2033) never hides the newest batch from "Annuler".
+    void newestBatchIsUndoneWhateverTheClockSaid()
+    {
+        OwnState state;
+        makeFiles(folder(), {u"a.jpg"_s, u"vieux2.jpg"_s});
+        const QByteArray ahead = hostilestate::journalHead("rename-one", folder(), folder(),
+                                                           {{u"vieux1.jpg"_s, u"vieux2.jpg"_s}})
+                + "done 0\ncomplete\n";
+        QVERIFY(writeBytes(QDir(state.journals()).filePath(u"001999999999999-1-0000.journal"_s), ahead));
+
+        QVERIFY(::renameOne(folder(), u"a.jpg"_s, u"b.jpg"_s).renamed());
+        QVERIFY(::renameOne(folder(), u"b.jpg"_s, u"c.jpg"_s).renamed());
+        const std::optional<StoredJournal> batch = undoableBatch(folder());
+        QVERIFY(batch);
+        Recorder r;
+        QCOMPARE(undoBatch(*batch, r.report()), 1);
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QCOMPARE(fileNames(folder()), QStringList({u"b.jpg"_s, u"vieux2.jpg"_s}));
+    }
+
+    void moveKilledAfterItsCopy_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<QStringList>("left"); // what stays in the folder and the destination
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QString>("message");
+        const QString original = u"Le fichier %1 était déjà copié en entier dans %2 : l'original a été supprimé"_s;
+        const QString copy = u"Le fichier %1 était déjà copié en entier dans %2 : la copie a été supprimée"_s;
+        const QString both = u"Le fichier %1 est aussi copié en entier dans %2 : les deux restent"_s;
+        const QStringList one{u"p.jpg"_s};
+        QTest::newRow("finished") << int(Recovery::Finish) << true << QStringList() << one << original;
+        QTest::newRow("taken back") << int(Recovery::TakeBack) << true << one << QStringList() << copy;
+        QTest::newRow("left") << int(Recovery::Leave) << true << one << one << both;
+        QTest::newRow("another file there") << int(Recovery::Finish) << false << one << one
+                                            << u"Erreur en renommant %1 en %2"_s;
+    }
+    // A move killed after its copy got its final name but before its source was removed
+    // leaves the picture in both folders. Finishing removes the source, taking back removes
+    // the copy, and the message says which; another file under that name stays untouched.
+    void moveKilledAfterItsCopy()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, sameBytes);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, arrived);
+        QFETCH(QString, message);
+        OwnState state;
+        QTemporaryDir destination;
+        makeFiles(folder(), {u"p.jpg"_s});
+        QVERIFY(writeBytes(destination.filePath(u"p.jpg"_s), sameBytes ? readBytes(path(u"p.jpg"_s)) : "autre"));
+        QVERIFY(writeBytes(QDir(state.journals()).filePath(u"s0.journal"_s),
+                           hostilestate::journalHead("move", folder(), destination.path(), {{u"p.jpg"_s, u"p.jpg"_s}})));
+        const std::vector<StoredJournal> interrupted = interruptedBatches();
+        QCOMPARE(interrupted.size(), std::size_t(1));
+
+        Recorder r;
+        QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
+        QCOMPARE(r.messages, QStringList{message.arg(path(u"p.jpg"_s), destination.filePath(u"p.jpg"_s))});
+        QCOMPARE(fileNames(folder()), left);
+        QCOMPARE(fileNames(destination.path()), arrived);
+        if (!sameBytes)
+            QCOMPARE(readBytes(destination.filePath(u"p.jpg"_s)), QByteArray("autre"));
+        QVERIFY(interruptedBatches().empty());
     }
 
     void sheetHelpers()

@@ -4,6 +4,7 @@
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
+#include "tests/hostilestate.h"
 #include "tests/testfiles.h"
 
 #include <QCheckBox>
@@ -434,7 +435,10 @@ private slots:
         m_dialogs->choices << 0;
         m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
-        QVERIFY(m_dialogs->choiceQuestions[0].startsWith("Un renommage du dossier " + m_dir->path()));
+        QVERIFY(m_dialogs->choiceQuestions[0].startsWith(
+                QStringLiteral("Une opération sur des fichiers a été interrompue :\n"
+                               "Renommage de tous les fichiers du dossier %1 (2 fichiers sur 3 traités).\n")
+                        .arg(m_dir->path())));
         QVERIFY(m_dialogs->messages.isEmpty());
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.jpg", "Mer2.jpg", "Mer3.jpg"}));
         QCOMPARE(readBytes(path("Mer3.jpg")), QByteArray("c.jpg"));
@@ -469,6 +473,39 @@ private slots:
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
         QCOMPARE(readBytes(path("b.jpg")), bytes);
         QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    }
+    // Batches cut short are put in one question at start, each named with what it was, its
+    // folders and the files the disk shows done (the record lags behind); the answer goes
+    // for all of them, and they are not asked about again.
+    void interruptedBatchesAreAskedOnce()
+    {
+        QTemporaryDir elsewhere;
+        for (const char *name : {"A0a.jpg", "A1b.jpg", "c.jpg"})
+            QVERIFY(writeBytes(path(QString::fromLatin1(name)), name));
+        QVERIFY(writeBytes(elsewhere.filePath("d.jpg"), "d"));
+        const QString journals = QDir(m_state->path()).filePath("orvalis");
+        QVERIFY(QDir().mkpath(journals));
+        const QByteArray commit = hostilestate::journalHead(
+                "commit", m_dir->path(), m_dir->path(),
+                {{"a.jpg", "A0a.jpg"}, {"b.jpg", "A1b.jpg"}, {"c.jpg", "A2c.jpg"}});
+        QVERIFY(writeBytes(QDir(journals).filePath("s1.journal"), commit));
+        QVERIFY(writeBytes(QDir(journals).filePath("s2.journal"),
+                           hostilestate::journalHead("move", m_dir->path(), elsewhere.path(), {{"d.jpg", "d.jpg"}})));
+
+        startWindow();
+        QCOMPARE(m_dialogs->choiceQuestions,
+                 QStringList{QStringLiteral("2 opérations sur des fichiers ont été interrompues :\n"
+                                            "Déplacement de fichiers du dossier %1 vers le dossier %2 (1 fichiers sur 1 traités).\n"
+                                            "Validation de l'ordre du dossier %1 (2 fichiers sur 3 traités).\n"
+                                            "Terminer : mener chaque opération à son terme.\n"
+                                            "Annuler : rendre aux fichiers leurs noms et leurs dossiers d'avant.\n"
+                                            "Laisser : laisser les fichiers tels qu'ils sont.")
+                                 .arg(m_dir->path(), elsewhere.path())});
+        QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A1b.jpg", "c.jpg"}));
+        tearDown();
+        QVERIFY(makeFolder());
+        startWindow();
+        QVERIFY(m_dialogs->choiceQuestions.isEmpty());
     }
 };
 

@@ -58,8 +58,10 @@ TEST(Journal, HeadDoneAndStateReadBack)
 
     // Listing reads only the start and the end.
     RenameBatch start;
-    ASSERT_TRUE(ParseJournalStart(text.substr(0, 100), start));
+    std::size_t pairs = 0;
+    ASSERT_TRUE(ParseJournalStart(text.substr(0, 100), start, pairs));
     EXPECT_EQ(start.folder, batch.folder);
+    EXPECT_EQ(pairs, 3u);
     EXPECT_TRUE(start.pairs.empty());
     EXPECT_EQ(JournalEndState(text.substr(text.size() - 12)), BatchState::Complete);
     EXPECT_EQ(JournalEndState(u"ne 2\ndone 1\n"), BatchState::Running);
@@ -92,6 +94,8 @@ TEST(Journal, RefusesDamagedAndHostileText)
         replaced(u"count 3", u"count 4"),
         replaced(u"count 3", u"count 99999999999999"),
         head + u"done 3\n",
+        head + DoneLine(1) + DoneLine(1), // each pair is recorded once
+        head + u"complete\nundone\nleft\ncomplete\n",
         head + u"done -1\n",
         head + u"rm -rf\n",
     };
@@ -108,11 +112,35 @@ TEST(Journal, RefusesDamagedAndHostileText)
     EXPECT_EQ(record.batch.target, move.target);
 }
 
+// The size bound holds for the largest journal batches write: the longest folders and
+// names, every byte escaped, every pair done, its end and its undo's mark.
+TEST(Journal, LargestJournalForBoundsWhatBatchesWrite)
+{
+    RenameBatch batch;
+    batch.kind = BatchKind::Move;
+    batch.folder = u"/" + std::u16string(4094, u'\x01');
+    batch.target = u"/" + std::u16string(4094, u'\t');
+    for (std::size_t i = 0; i < 1000; ++i)
+        batch.pairs.push_back({std::u16string(255, u'\x02'), std::u16string(255, u'\n')});
+    std::u16string text = JournalHead(batch);
+    for (std::size_t i = 0; i < batch.pairs.size(); ++i)
+        text += DoneLine(i);
+    text += StateLine(BatchState::Complete) + StateLine(BatchState::Undone);
+    JournalRecord record;
+    ASSERT_TRUE(ParseJournal(text, record));
+    // Escapes are ASCII: one byte of UTF-8 a character.
+    EXPECT_LE(text.size(), LargestJournalFor(batch.pairs.size()));
+    EXPECT_LE(JournalHead(batch).find(u"count"), JournalStartBytes);
+    // One pair: a few kilobytes at most, however many lines follow.
+    EXPECT_LT(LargestJournalFor(1), 100u * 1024);
+}
+
 struct StepCase
 {
     bool recordedDone;
     bool oldPresent;
     bool newPresent;
+    bool sameFile;
     PairStep finish;
     PairStep takeBack;
 };
@@ -124,23 +152,26 @@ class PairSteps : public testing::TestWithParam<StepCase>
 TEST_P(PairSteps, FromTheRecordAndTheDisk)
 {
     const StepCase c = GetParam();
-    EXPECT_EQ(FinishStep(c.recordedDone, {c.oldPresent, c.newPresent}), c.finish);
-    EXPECT_EQ(TakeBackStep(c.recordedDone, {c.oldPresent, c.newPresent}), c.takeBack);
+    EXPECT_EQ(FinishStep(c.recordedDone, {c.oldPresent, c.newPresent, c.sameFile}), c.finish);
+    EXPECT_EQ(TakeBackStep(c.recordedDone, {c.oldPresent, c.newPresent, c.sameFile}), c.takeBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, PairSteps,
     testing::Values(
         // Not recorded: the disk tells whether it was done before the crash.
-        StepCase{false, true, false, PairStep::Rename, PairStep::Nothing},
-        StepCase{false, false, true, PairStep::Nothing, PairStep::Rename},
-        StepCase{false, true, true, PairStep::Taken, PairStep::Nothing},
-        StepCase{false, false, false, PairStep::Gone, PairStep::Nothing},
+        StepCase{false, true, false, false, PairStep::Rename, PairStep::Nothing},
+        StepCase{false, false, true, false, PairStep::Nothing, PairStep::Rename},
+        StepCase{false, true, true, false, PairStep::Taken, PairStep::Nothing},
+        StepCase{false, false, false, false, PairStep::Gone, PairStep::Nothing},
+        // A move killed between its copy and the removal of its source: one of them goes.
+        StepCase{false, true, true, true, PairStep::Duplicate, PairStep::Duplicate},
         // Recorded done: nothing left to finish; taking back needs the new name alone.
-        StepCase{true, false, true, PairStep::Nothing, PairStep::Rename},
-        StepCase{true, true, true, PairStep::Nothing, PairStep::Taken},
-        StepCase{true, false, false, PairStep::Nothing, PairStep::Gone},
-        StepCase{true, true, false, PairStep::Nothing, PairStep::Gone}));
+        StepCase{true, false, true, false, PairStep::Nothing, PairStep::Rename},
+        StepCase{true, true, true, false, PairStep::Nothing, PairStep::Taken},
+        StepCase{true, true, true, true, PairStep::Nothing, PairStep::Taken},
+        StepCase{true, false, false, false, PairStep::Nothing, PairStep::Gone},
+        StepCase{true, true, false, false, PairStep::Nothing, PairStep::Gone}));
 
 TEST(Journal, UndoTakesTheDonePairsBackInReverse)
 {
