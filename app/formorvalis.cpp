@@ -34,7 +34,7 @@
 
 QString FormOrvalis::caption()
 {
-    return QStringLiteral("Orvalis   Version 1.32");
+    return QStringLiteral("Orvalis   Version " ORVALIS_VERSION);
 }
 
 FormOrvalis::FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
@@ -510,23 +510,30 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
 {
     const StartArgument a = readStartArgument(
         arguments, m_startDir, [this](const QString &name) { return m_folder.FileList.matchesMask(name); });
-    if (!a.error.isEmpty()) {
+    if (!a.error.isEmpty())
         showMessage(a.error);
+    if (a.folder.isEmpty() || !openFolder(a.folder) || a.pictures.isEmpty())
         return;
-    }
-    if (a.folder.isEmpty() || !openFolder(a.folder) || a.picture.isEmpty())
-        return;
-    // The sheet takes no press while it is being built.
+    // As the user would: Ctrl-clicks mark the others, the first is Ctrl-clicked last so that
+    // it is the one shown. The sheet takes no press while it is being built.
+    const auto select = [this, pictures = a.pictures] {
+        if (pictures.size() == 1) {
+            m_sheet->clickPicture(pictures.first());
+            return;
+        }
+        for (qsizetype k = pictures.size() - 1; k >= 0; --k)
+            m_sheet->clickPicture(pictures[k], Qt::ControlModifier);
+    };
     if (!m_loader->isBuilding()) {
-        m_sheet->clickPicture(a.picture);
+        select();
         return;
     }
     const QString folder = m_folder.CurrentFolder;
     connect(
         m_loader, &FolderLoader::finished, this,
-        [this, folder, name = a.picture] {
+        [this, folder, select] {
             if (m_folder.CurrentFolder == folder)
-                m_sheet->clickPicture(name);
+                select();
         },
         Qt::SingleShotConnection);
 }

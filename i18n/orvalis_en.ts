@@ -1161,16 +1161,38 @@ The folders used will not be remembered.</translation>
 <context>
     <name>StartArgument</name>
     <message>
-        <source>Orvalis n&apos;ouvre qu&apos;un dossier ou une image au démarrage ; les %1 arguments donnés sont ignorés.</source>
-        <translation>Orvalis opens only one folder or picture at start; the %1 arguments given are ignored.</translation>
-    </message>
-    <message>
         <source>Le dossier ou l&apos;image « %1 » n&apos;existe pas.</source>
         <translation>The folder or picture “%1” does not exist.</translation>
     </message>
     <message>
         <source>« %1 » n&apos;est ni un dossier ni une image.</source>
         <translation>“%1” is neither a folder nor a picture.</translation>
+    </message>
+    <message>
+        <source>Orvalis range les images d&apos;un dossier : on les met dans l&apos;ordre voulu sur une planche de vignettes, puis « Valider » renomme les fichiers dans cet ordre.</source>
+        <translation>Orvalis puts the pictures of a folder in order: arrange them on a sheet of thumbnails, then “Valider” renames the files in that order.</translation>
+    </message>
+    <message>
+        <source>Affiche cette aide et quitte.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Affiche la version et quitte.</source>
+        <translation>Displays the version and exits.</translation>
+    </message>
+    <message>
+        <source>Un dossier à ouvrir, ou des images d&apos;un même dossier : le dossier s&apos;ouvre avec ces images sélectionnées et la première dans la Vue.</source>
+        <translation>A folder to open, or pictures of one folder: the folder opens with these pictures selected and the first one in the Vue page.</translation>
+    </message>
+    <message>
+        <source>[dossier | images...]</source>
+        <translation>[folder | pictures...]</translation>
+    </message>
+    <message>
+        <source>Orvalis ouvre un seul dossier, ou des images d&apos;un même dossier ; ceux-ci sont laissés de côté :
+%1</source>
+        <translation>Orvalis opens one folder, or pictures of one folder; these are left out:
+%1</translation>
     </message>
 </context>
 <context>
