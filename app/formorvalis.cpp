@@ -354,14 +354,16 @@ void FormOrvalis::FormCreate()
     recoverInterruptedBatches();
 }
 
-QString FormOrvalis::settingsPath() const
-{
-    return QDir(m_startDir).filePath(QString::fromLatin1(SettingsFileName));
-}
-
 void FormOrvalis::readinifile()
 {
-    const SettingsReadResult r = readSettingsFile(settingsPath());
+    // Older versions kept the file in the start directory: it stands in, once, until the
+    // close writes the file in its place.
+    QString path = settingsPath();
+    SettingsReadResult r = readSettingsFile(path);
+    if (r.status == SettingsReadResult::Status::Missing) {
+        path = QDir(m_startDir).filePath(QLatin1String(SettingsFileName));
+        r = readSettingsFile(path);
+    }
     switch (r.status) {
     case SettingsReadResult::Status::Missing:
         break;
@@ -375,7 +377,7 @@ void FormOrvalis::readinifile()
         m_moveFolder = m_folder.CurrentFolder;
         break;
     case SettingsReadResult::Status::ReadError:
-        showMessage(tr("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
+        showMessage(tr("Impossible de lire le fichier %1 : %2").arg(path, r.errorText));
         break;
     }
 }

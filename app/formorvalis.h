@@ -92,7 +92,6 @@ private:
     void FormClose();
     void readinifile();
     void writeinifile();
-    QString settingsPath() const;
 
     void RefreshLayout();
     // Stops any build and empties the sheet's lists.

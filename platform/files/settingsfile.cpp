@@ -2,9 +2,12 @@
 
 #include "platform/files/systemerror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -127,6 +130,12 @@ SettingsReadResult readSettingsFile(const QString &path)
     return result;
 }
 
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvalis/")
+           + QLatin1String(SettingsFileName);
+}
+
 SettingsWriteResult writeSettingsFile(const QString &path, const QString &currentFolder,
                                       const QString &moveFolder)
 {
@@ -138,6 +147,7 @@ SettingsWriteResult writeSettingsFile(const QString &path, const QString &curren
     data += moveFolder.toUtf8();
     data += "\r\n";
 
+    QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows at the open
     return writeWholeFile(path, data);
 }
 
