@@ -1,3 +1,4 @@
+#include "core/naming.h"
 #include "platform/files/folderfilelist.h"
 #include "platform/files/settingsfile.h"
 #include "platform/pictures/pictureoptions.h"
@@ -15,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -77,6 +79,10 @@ private slots:
     void nonRegularEntriesExcluded();
     void sortOrder_data();
     void sortOrder();
+    void sortOrderFollowsTheLocale_data();
+    void sortOrderFollowsTheLocale();
+    void commitPrefixesKeepTheSheetOrder_data();
+    void commitPrefixesKeepTheSheetOrder();
     void indexOf_data();
     void indexOf();
     void updateRereads();
@@ -92,6 +98,8 @@ private slots:
     void settingsNotARegularFile_data();
     void settingsNotARegularFile();
     void settingsReadError();
+    void settingsWriteMakesItsFolder();
+    void settingsPathFollowsTheConfigurationHome();
     void settingsWriteFailure_data();
     void settingsWriteFailure();
 };
@@ -123,7 +131,7 @@ void FilesTest::mask_data()
                        u".hidden.jpg"_s, u"Été.jpg"_s, u"c.jpg.txt"_s, u"x.jpgx"_s,
                        u"y.jpe"_s, u"g.tif"_s, u"jpg"_s, u"png.txt"_s, u".jpgrc"_s}
         << QStringList{u".hidden.jpg"_s, u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s,
-                       u"f.pNg"_s, u"Été.jpg"_s};
+                       u"Été.jpg"_s, u"f.pNg"_s};
     QTest::newRow("default mask with the extra formats")
         << FolderFileList::defaultMask()
         << QStringList{u"a.jpg"_s, u"g.tif"_s, u"h.HEIC"_s, u"i.webp"_s, u"j.avif"_s, u"k.heif"_s,
@@ -211,8 +219,18 @@ void FilesTest::sortOrder_data()
     QTest::newRow("names equal but for case")
         << QStringList{u"A.jpg"_s, u"a.jpg"_s, u"B.jpg"_s, u"b.JPG"_s, u"c.jpg"_s};
     QTest::newRow("digits and dots")
-        << QStringList{u"1.jpg"_s, u"10.jpg"_s, u"9.jpg"_s, u"x.jpg"_s, u"X.jpg.png"_s,
+        << QStringList{u"1.jpg"_s, u"9.jpg"_s, u"10.jpg"_s, u"x.jpg"_s, u"X.jpg.png"_s,
                        u"x1.jpg"_s};
+    // As file managers and `ls -v` list it.
+    QTest::newRow("numbers and accents")
+        << QStringList{u"1.jpg"_s, u"2.jpg"_s, u"10.jpg"_s, u"11.jpg"_s, u"20.jpg"_s, u"eau.jpg"_s,
+                       u"Été.jpg"_s, u"zèbre.jpg"_s};
+    QTest::newRow("numbers inside names")
+        << QStringList{u"IMG_2.jpg"_s, u"img_9.jpg"_s, u"IMG_10.jpg"_s, u"IMG_10a.jpg"_s, u"IMG_100.jpg"_s,
+                       u"Mer1.jpg"_s, u"Mer02.jpg"_s, u"Mer3.jpg"_s, u"Mer10.jpg"_s};
+    // The commit's prefixes: text order, so that A09 stays before A10 whatever follows.
+    QTest::newRow("commit prefixes over names with digits")
+        << QStringList{u"a.jpg"_s, u"A08999.jpg"_s, u"A091.jpg"_s, u"A10IMG_5.jpg"_s, u"A11.jpg"_s, u"Abc.jpg"_s};
 }
 
 void FilesTest::sortOrder()
@@ -229,6 +247,61 @@ void FilesTest::sortOrder()
     FolderFileList list;
     list.setDirectory(dir.path());
     QCOMPARE(list.names(), expected);
+}
+
+void FilesTest::sortOrderFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("French") << u"fr_FR"_s
+                            << QStringList{u"cote.jpg"_s, u"côte.jpg"_s, u"Été.jpg"_s, u"zèbre.jpg"_s};
+    QTest::newRow("C: the common collation") << u"C"_s
+                                             << QStringList{u"cote.jpg"_s, u"côte.jpg"_s, u"Été.jpg"_s, u"zèbre.jpg"_s};
+    // Swedish puts its ä after z.
+    QTest::newRow("Swedish") << u"sv_SE"_s << QStringList{u"ara.jpg"_s, u"zon.jpg"_s, u"ärm.jpg"_s};
+    QTest::newRow("German") << u"de_DE"_s << QStringList{u"ara.jpg"_s, u"ärm.jpg"_s, u"zon.jpg"_s};
+}
+
+void FilesTest::sortOrderFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    QStringList names = expected;
+    std::reverse(names.begin(), names.end());
+    FolderFileList::sortNames(names, QLocale(locale));
+    QCOMPARE(names, expected);
+}
+
+void FilesTest::commitPrefixesKeepTheSheetOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("9") << 9;
+    QTest::newRow("10") << 10;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("10 001") << 10001;
+    QTest::newRow("12 345") << 12345;
+}
+
+void FilesTest::commitPrefixesKeepTheSheetOrder()
+{
+    // The names a commit gives a sheet of `count` pictures whose former names start with
+    // numbers of every length, in an order unrelated to them.
+    QFETCH(int, count);
+    const int digits = PositionDigits(count);
+    QStringList sheet;
+    for (int p = 0; p < count; ++p) {
+        const int former = (p * 7919) % (count + 13);
+        const QString name = p % 3 == 0 ? u"%1.jpg"_s.arg(former)
+                             : p % 3 == 1 ? u"%1_IMG.jpg"_s.arg(former * 1000)
+                                          : u"photo%1.jpg"_s.arg(former);
+        sheet << QString::fromStdU16String(OrderPrefix(p, digits)) + name;
+    }
+    QStringList listed = sheet;
+    std::reverse(listed.begin(), listed.end());
+    for (const char *locale : {"fr_FR", "C", "en_US"}) {
+        FolderFileList::sortNames(listed, QLocale(QString::fromLatin1(locale)));
+        QCOMPARE(listed, sheet);
+    }
 }
 
 void FilesTest::indexOf_data()
@@ -560,12 +633,29 @@ void FilesTest::settingsReadError()
     QVERIFY(read.moveFolder.isEmpty());
 }
 
+void FilesTest::settingsWriteMakesItsFolder()
+{
+    // The first close of a user's first run: no orvalis folder in the configuration yet.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"config/orvalis/Orvalis.ini"_s);
+    QVERIFY(writeSettingsFile(path, u"/a"_s, u"/b"_s).ok);
+    QCOMPARE(readBytes(path), QByteArray("[Orvalis]\r\n/a\r\n/b\r\n"));
+}
+
+void FilesTest::settingsPathFollowsTheConfigurationHome()
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/ailleurs");
+    QCOMPARE(settingsPath(), u"/tmp/ailleurs/orvalis/Orvalis.ini"_s);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 void FilesTest::settingsWriteFailure_data()
 {
     QTest::addColumn<QString>("relativePath");
 
     QTest::newRow("parent is a file") << u"file/Orvalis.ini"_s;
-    QTest::newRow("parent missing") << u"missing/Orvalis.ini"_s;
     QTest::newRow("path is a folder") << u"folder"_s;
 }
 
