@@ -648,4 +648,5 @@ void FormOrvalis::Valider1Click()
     m_progress->setValue(0);
     m_folder.EndBusy();
     refreshUndo();
+    commandDone(renamedSummaryOf(outcomes), outcomes);
 }

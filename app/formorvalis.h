@@ -149,6 +149,10 @@ private:
     void dropFromSheet(const std::vector<int> &gone);
     QStringList namesAt(const std::vector<int> &positions) const;
     void afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp);
+    // Ends a command that changed files: its sentence in the status bar's file panel, and a
+    // "Vue" that follows renamed files and lets go of files gone.
+    void commandDone(const QString &sentence, const std::vector<RenameOutcome> &renames = {});
+    static QString renamedSummaryOf(const std::vector<RenameOutcome> &outcomes);
 
     std::shared_ptr<UserDialogs> m_dialogs;
     SecondaryWindows m_windows;

@@ -180,6 +180,66 @@ Do you want to delete it permanently?</translation>
         <source>Le fichier %1 n&apos;a pas pu être supprimé</source>
         <translation>The file %1 could not be deleted</translation>
     </message>
+    <message>
+        <source>, 1 échec</source>
+        <translation>, 1 failure</translation>
+    </message>
+    <message>
+        <source>, %1 échecs</source>
+        <translation>, %1 failures</translation>
+    </message>
+    <message>
+        <source>Aucune image renommée</source>
+        <translation>No picture renamed</translation>
+    </message>
+    <message>
+        <source>1 image renommée</source>
+        <translation>1 picture renamed</translation>
+    </message>
+    <message>
+        <source>%1 images renommées</source>
+        <translation>%1 pictures renamed</translation>
+    </message>
+    <message>
+        <source>Aucune image mise à la corbeille</source>
+        <translation>No picture moved to the trash</translation>
+    </message>
+    <message>
+        <source>1 image mise à la corbeille</source>
+        <translation>1 picture moved to the trash</translation>
+    </message>
+    <message>
+        <source>%1 images mises à la corbeille</source>
+        <translation>%1 pictures moved to the trash</translation>
+    </message>
+    <message>
+        <source>1 image supprimée définitivement</source>
+        <translation>1 picture deleted permanently</translation>
+    </message>
+    <message>
+        <source>%1 images supprimées définitivement</source>
+        <translation>%1 pictures deleted permanently</translation>
+    </message>
+    <message>
+        <source>Aucune image déplacée</source>
+        <translation>No picture moved</translation>
+    </message>
+    <message>
+        <source>1 image déplacée vers %1</source>
+        <translation>1 picture moved to %1</translation>
+    </message>
+    <message>
+        <source>%1 images déplacées vers %2</source>
+        <translation>%1 pictures moved to %2</translation>
+    </message>
+    <message>
+        <source>Déplacement annulé</source>
+        <translation>Move undone</translation>
+    </message>
+    <message>
+        <source>Renommage annulé</source>
+        <translation>Renaming undone</translation>
+    </message>
 </context>
 <context>
     <name>FolderTree</name>

@@ -29,6 +29,13 @@ QString trashFailedText(const QString &path);
 QString deleteForGoodQuestion(const QString &path); // Yes deletes, No keeps
 QString deleteFailedText(const QString &path);
 
+// The one short sentence the status bar shows after a command, from how many files it
+// renamed, trashed or moved and how many failed.
+QString renamedSummary(int renamed, int failed);
+QString trashedSummary(int trashed, int deletedForGood, int failed);
+QString movedSummary(int moved, const QString &destination, int failed);
+QString undoneSummary(bool move, int failed); // "Annuler" took a batch back
+
 struct RenameOutcome
 {
     enum class Status {

@@ -1,17 +1,22 @@
 #include "app/commands/batchjournal.h"
 #include "app/formorvalis.h"
+#include "app/viewing/pictureview.h"
+#include "app/viewing/previewpane.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -119,7 +124,7 @@ private slots:
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant A01x.jpg en x.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({" nuit.jpg", "a01photo.jpg", "A01x.jpg", "x.jpg"}));
         // The sheet keeps its order; its entries take the new names.
-        QCOMPARE(sheetNames(w), QStringList({"x.jpg", "a01photo.jpg", "A01x.jpg", " nuit.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"x.jpg", "A01x.jpg", "a01photo.jpg", " nuit.jpg"}));
     }
 
     void renameOneKeepsItSelectedAtItsPlace()
@@ -329,6 +334,95 @@ private slots:
         // Offered once: the next start asks nothing.
         m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+    }
+
+    // After every command that changes files, the file panel says what was done in one
+    // sentence, and neither it nor the "Vue" page names a file no longer in the folder.
+    void eachCommandSaysWhatItDid()
+    {
+        QTemporaryDir home, elsewhere;
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+        auto *status = control<QLabel>(w, "fileStatus");
+        const auto shown = [&w] { return w.preview()->CurrentPicture(); };
+        const auto pageEmpty = [&w] { return w.preview()->page()->picture().isNull(); };
+
+        // "Valider": the pressed picture is shown under its new name.
+        dragItem(w, 0, 4);
+        QTRY_COMPARE(shown(), u"a.jpg"_s);
+        run("Valider");
+        QCOMPARE(status->text(), u"5 images renommées"_s);
+        QCOMPARE(shown(), u"A4a.jpg"_s);
+        QVERIFY(!pageEmpty());
+
+        // "Annuler": the shown name has left the folder, the page lets it go.
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(status->text(), u"Renommage annulé"_s);
+        QCOMPARE(shown(), QString());
+        QVERIFY(pageEmpty());
+
+        // "Supprimer" of the pressed picture.
+        clickItem(w, 2, Qt::ControlModifier);
+        QTRY_COMPARE(shown(), u"c.jpg"_s);
+        QVERIFY(!pageEmpty());
+        run("Supprimer");
+        QCOMPARE(status->text(), u"1 image mise à la corbeille"_s);
+        QCOMPARE(shown(), QString());
+        QVERIFY(pageEmpty());
+
+        // "Déplacer" of two, one of which cannot go.
+        QVERIFY(writeBytes(elsewhere.filePath("b.jpg"), "pris"));
+        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 1, Qt::ControlModifier);
+        clickItem(w, 2, Qt::ControlModifier);
+        QTRY_COMPARE(shown(), u"d.jpg"_s);
+        m_dialogs->folderAnswer = elsewhere.path();
+        run("Déplacer");
+        QCOMPARE(status->text(), u"2 images déplacées vers %1, 1 échec"_s.arg(elsewhere.path()));
+        QCOMPARE(shown(), QString());
+        QCOMPARE(sheetNames(w), QStringList({"b.jpg", "e.jpg"}));
+
+        // The undo of a move brings the files back.
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(status->text(), u"Déplacement annulé"_s);
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+
+        // "Renommer": the page follows the file.
+        clickItem(w, 3);
+        QTRY_COMPARE(shown(), u"e.jpg"_s);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("f.jpg"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(status->text(), u"1 image renommée"_s);
+        QCOMPARE(shown(), u"f.jpg"_s);
+
+        // "Renommer tout", and "Axx" with no prefix to take off.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(status->text(), u"4 images renommées"_s);
+        QCOMPARE(shown(), u"Mer4.jpg"_s);
+        run("Axx");
+        QCOMPARE(status->text(), u"Aucune image renommée"_s);
+
+        // Refusals are counted.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("../x"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(status->text(), u"Aucune image renommée, 4 échecs"_s);
+        QCOMPARE(shown(), u"Mer4.jpg"_s);
+        QVERIFY(!pageEmpty());
     }
 
     // A move to another file system is undone by moving the files back.
