@@ -57,7 +57,18 @@ QStringList FormOrvalis::namesAt(const std::vector<int> &positions) const
 
 FileCommandReport FormOrvalis::progressReport()
 {
-    return {[this](const QString &message) { showMessage(message); },
+    m_firstFailureShown = false;
+    m_laterFailures.clear();
+    // The first failure at once; a folder of taken names must not bring thousands of boxes,
+    // so the others wait for one box at the end (commandDone).
+    return {[this](const QString &message) {
+                if (m_firstFailureShown) {
+                    m_laterFailures << message;
+                    return;
+                }
+                m_firstFailureShown = true;
+                showMessage(message);
+            },
             [this](int index) { m_progress->setValue(index); }};
 }
 
@@ -72,11 +83,20 @@ void FormOrvalis::commandDone(const QString &sentence, const std::vector<RenameO
         m_preview->pictureRenamed(renamed->oldName, renamed->newName);
     m_preview->dropIfGone();
     m_fileStatus->setText(sentence);
+    showLaterFailures();
     // A folder read again clears the panel when it ends; the sentence outlasts it.
     if (m_loader->isBuilding())
         connect(
             m_loader, &FolderLoader::finished, m_fileStatus, [this, sentence] { m_fileStatus->setText(sentence); },
             Qt::SingleShotConnection);
+}
+
+void FormOrvalis::showLaterFailures()
+{
+    if (!m_laterFailures.isEmpty())
+        showMessage(laterFailuresText(m_laterFailures));
+    m_laterFailures.clear();
+    m_firstFailureShown = false;
 }
 
 QString FormOrvalis::renamedSummaryOf(const std::vector<RenameOutcome> &outcomes)
@@ -303,7 +323,8 @@ void FormOrvalis::recoverInterruptedBatches()
         const int answer = m_dialogs->choose(this, interruptedQuestion(journal), interruptedChoices());
         if (answer >= 0)
             recoverBatch(journal, answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave,
-                         {[this](const QString &m) { showMessage(m); }, {}});
+                         {progressReport().failed, {}});
+        showLaterFailures();
     }
 }
 

@@ -240,6 +240,22 @@ Do you want to delete it permanently?</translation>
         <source>Renommage annulé</source>
         <translation>Renaming undone</translation>
     </message>
+    <message>
+        <source>Une autre erreur :</source>
+        <translation>One more error:</translation>
+    </message>
+    <message>
+        <source>%1 autres erreurs :</source>
+        <translation>%1 more errors:</translation>
+    </message>
+    <message>
+        <source>… et 1 autre.</source>
+        <translation>… and 1 more.</translation>
+    </message>
+    <message>
+        <source>… et %1 autres.</source>
+        <translation>… and %1 more.</translation>
+    </message>
 </context>
 <context>
     <name>FolderTree</name>

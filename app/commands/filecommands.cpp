@@ -130,6 +130,20 @@ QString undoneSummary(bool move, int failed)
                         failed);
 }
 
+QString laterFailuresText(const QStringList &messages)
+{
+    constexpr qsizetype Listed = 20;
+    const qsizetype n = messages.size();
+    QString text = n == 1 ? translated(QT_TRANSLATE_NOOP("FileCommands", "Une autre erreur :"))
+                          : translated(QT_TRANSLATE_NOOP("FileCommands", "%1 autres erreurs :")).arg(n);
+    text += u'\n' + messages.first(std::min(n, Listed)).join(u'\n');
+    if (n > Listed)
+        text += u'\n'
+                + (n - Listed == 1 ? translated(QT_TRANSLATE_NOOP("FileCommands", "… et 1 autre."))
+                                   : translated(QT_TRANSLATE_NOOP("FileCommands", "… et %1 autres.")).arg(n - Listed));
+    return text;
+}
+
 namespace {
 
 // One rename inside `folder`, never over an existing entry. A name that is not a plain file

@@ -36,6 +36,10 @@ QString trashedSummary(int trashed, int deletedForGood, int failed);
 QString movedSummary(int moved, const QString &destination, int failed);
 QString undoneSummary(bool move, int failed); // "Annuler" took a batch back
 
+// The one box for a command's failures after its first: how many, the first 20 messages,
+// and how many more.
+QString laterFailuresText(const QStringList &messages);
+
 struct RenameOutcome
 {
     enum class Status {

@@ -41,6 +41,32 @@ private slots:
         QCOMPARE(sentence, expected);
     }
 
+    void laterFailures_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("one") << 1 << u"Une autre erreur :"_s << 1 << QString();
+        QTest::newRow("twenty") << 20 << u"20 autres erreurs :"_s << 20 << QString();
+        QTest::newRow("twenty-one") << 21 << u"21 autres erreurs :"_s << 20 << u"… et 1 autre."_s;
+        QTest::newRow("thousands") << 2999 << u"2999 autres erreurs :"_s << 20 << u"… et 2979 autres."_s;
+    }
+    void laterFailures()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, head);
+        QFETCH(int, listed);
+        QFETCH(QString, tail);
+        QStringList messages;
+        for (int i = 0; i < count; ++i)
+            messages << u"Erreur en renommant a%1.jpg en b%1.jpg"_s.arg(i);
+        QStringList expected = QStringList{head} + messages.first(listed);
+        if (!tail.isEmpty())
+            expected << tail;
+        QCOMPARE(laterFailuresText(messages), expected.join(u'\n'));
+    }
+
     void renameOneOffersTheLastName()
     {
         FormRenOne dialog;

@@ -103,8 +103,10 @@ private slots:
             d->accept();
         });
         run("Renommer tout");
-        QCOMPARE(m_dialogs->messages.size(), 3);
-        QCOMPARE(m_dialogs->messages.first(), QStringLiteral("Erreur en renommant Mer1.png en ../x1.png"));
+        QCOMPARE(m_dialogs->messages,
+                 QStringList({"Erreur en renommant Mer1.png en ../x1.png",
+                              "2 autres erreurs :\nErreur en renommant Mer2.JPG en ../x2.JPG\n"
+                              "Erreur en renommant Mer3.jpg en ../x3.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("../x1.png")));
 
@@ -284,7 +286,8 @@ private slots:
         waitIdle();
         QCOMPARE(m_dialogs->messages,
                  QStringList({"Le fichier " + path("c.jpg") + " garde son nom : le nom " + path("A2c.jpg") + " est déjà pris",
-                              "Le fichier " + path("b.jpg") + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
+                              "Une autre erreur :\nLe fichier " + path("b.jpg")
+                                  + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
         QCOMPARE(readBytes(path("A2c.jpg")), QByteArray("autre"));
         QCOMPARE(w.folder().Sheet.count(), 5);
@@ -334,6 +337,52 @@ private slots:
         // Offered once: the next start asks nothing.
         m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+    }
+
+    // 3 000 taken names: the first refusal in its box, the others gathered in one box at the
+    // end, which names the first 20 and counts the rest.
+    void manyFailuresMakeTwoBoxes()
+    {
+        constexpr int Count = 3000;
+        QVERIFY(makePicture(path("modele.jpg"), 8, 6));
+        QStringList names;
+        for (int i = 1; i <= Count; ++i) {
+            const QString name = u"p%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY(QFile::copy(path("modele.jpg"), path(name)));
+            // Taken by a folder, which the sheet does not list.
+            QVERIFY(QDir(m_dir->path()).mkdir(u"Mer%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'))));
+            names << name;
+        }
+        QVERIFY(QFile::remove(path("modele.jpg")));
+        startWindow();
+        QVERIFY(showFolder());
+        QCOMPARE(m_w->folder().Sheet.count(), Count);
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QCOMPARE(m_dialogs->messages[0], u"Erreur en renommant p0001.jpg en Mer0001.jpg"_s);
+        QStringList listed;
+        for (int i = 2; i <= 21; ++i)
+            listed << u"Erreur en renommant p%1.jpg en Mer%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'));
+        QCOMPARE(m_dialogs->messages[1], u"2999 autres erreurs :\n"_s + listed.join(u'\n') + u"\n… et 2979 autres."_s);
+        QCOMPARE(control<QLabel>(*m_w, "fileStatus")->text(), u"Aucune image renommée, 3000 échecs"_s);
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+
+        // The next command starts afresh: its first failure has its own box.
+        m_dialogs->messages.clear();
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QCOMPARE(m_dialogs->messages[0], u"Erreur en renommant p0001.jpg en Mer0001.jpg"_s);
+        QVERIFY(m_dialogs->messages[1].startsWith(u"2999 autres erreurs :\n"_s));
     }
 
     // After every command that changes files, the file panel says what was done in one
