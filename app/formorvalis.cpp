@@ -2,6 +2,7 @@
 
 #include "app/commands/commitorder.h"
 #include "app/commands/formrenall.h"
+#include "app/dialogs/formaide.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
@@ -182,7 +183,10 @@ void FormOrvalis::buildMenus()
     QAction *contenu = aide->addAction(tr("Contenu"));
     contenu->setShortcut(QKeySequence::HelpContents);
     connect(contenu, &QAction::triggered, this, &FormOrvalis::Contenu1Click);
-    inert(aide, {QT_TR_NOOP("A propos de Brevane  ...")});
+    QAction *about = aide->addAction(tr("À propos d'Orvalis"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this,
+            [this] { m_dialogs->showAbout(this, tr("À propos d'Orvalis"), FormAide::aboutText()); });
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));

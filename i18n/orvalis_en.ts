@@ -279,32 +279,8 @@ Do you want to delete it permanently?</translation>
         <translation>This is how it works:</translation>
     </message>
     <message>
-        <source>1) CHOISIR UN DOSSIER en cliquant dans l&apos;arborescence. Les vignettes réduites </source>
-        <translation>1) CHOOSE A FOLDER by clicking in the folder tree. Thumbnails of its </translation>
-    </message>
-    <message>
-        <source>des images &quot;.BMP, .JPG, </source>
-        <translation>&quot;.BMP, .JPG, </translation>
-    </message>
-    <message>
-        <source>.JPEG&quot; s&apos;affichent Cela peut prendre un certain temps.</source>
-        <translation>.JPEG&quot; pictures appear. This can take a while.</translation>
-    </message>
-    <message>
         <source>2) DEPLACER les vignettes :</source>
         <translation>2) MOVE the thumbnails:</translation>
-    </message>
-    <message>
-        <source>- Un premier clic avec le bouton gauche de la souris choisit l&apos;image origine à </source>
-        <translation>- A first click with the left mouse button picks the picture to </translation>
-    </message>
-    <message>
-        <source>déplacer.</source>
-        <translation>move.</translation>
-    </message>
-    <message>
-        <source>- Un second clic avec le bouton gauche choisit l&apos;emplacement destination.</source>
-        <translation>- A second click with the left button picks the place it goes to.</translation>
     </message>
     <message>
         <source>- Pour zoomer l&apos;image à sa taille normale ou ajustée (stretch), cliquer avec le bouton </source>
@@ -319,24 +295,8 @@ Do you want to delete it permanently?</translation>
         <translation>  mouse button. Click a second time to hide it again.</translation>
     </message>
     <message>
-        <source>- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80, 96x96, </source>
-        <translation>- You can choose the thumbnail size among 64x64, 80x80, 96x96 and </translation>
-    </message>
-    <message>
-        <source>128,128.</source>
-        <translation>128x128.</translation>
-    </message>
-    <message>
         <source>3)  VALIDER. La validation renomme tous les fichiers du dossier en leur affectant </source>
         <translation>3)  COMMIT. Committing renames every file of the folder by giving it </translation>
-    </message>
-    <message>
-        <source>un préfixe R01,</source>
-        <translation>a prefix R01,</translation>
-    </message>
-    <message>
-        <source>    R02,..Rnn  ce qui donne un nouvel ordre alphabétique tout en conservant le </source>
-        <translation>    R02, ... Rnn, which gives a new alphabetical order while keeping the </translation>
     </message>
     <message>
         <source>nom d&apos;origine.</source>
@@ -369,10 +329,6 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>renommer un</source>
         <translation>rename a single</translation>
-    </message>
-    <message>
-        <source>fichier image individuellement et aussi d&apos;enlever tous les préfixes Rxx (cas de </source>
-        <translation>picture file and remove all the Rxx prefixes (after </translation>
     </message>
     <message>
         <source>plusieurs validations</source>
@@ -417,6 +373,68 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>1) CHOISIR UN DOSSIER en double-cliquant dans l&apos;arborescence. Les vignettes réduites </source>
+        <translation>1) CHOOSE A FOLDER by double-clicking it in the folder tree. Thumbnails of its </translation>
+    </message>
+    <message>
+        <source>des images &quot;.JPG, .JPEG, .BMP, .GIF, .PNG&quot; et, si les Préférences le permettent, </source>
+        <translation>&quot;.JPG, .JPEG, .BMP, .GIF, .PNG&quot; pictures and, when the Preferences allow it, </translation>
+    </message>
+    <message>
+        <source>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; s&apos;affichent. Cela peut prendre un certain temps.</source>
+        <translation>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; pictures appear. This can take a while.</translation>
+    </message>
+    <message>
+        <source>- Appuyer avec le bouton gauche de la souris sur l&apos;image à déplacer, la faire glisser </source>
+        <translation>- Press the left mouse button on the picture to move, drag it </translation>
+    </message>
+    <message>
+        <source>et la relâcher sur l&apos;emplacement destination.</source>
+        <translation>and release it over the place it goes to.</translation>
+    </message>
+    <message>
+        <source>- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80 et </source>
+        <translation>- You can choose the thumbnail size among 64x64, 80x80 and </translation>
+    </message>
+    <message>
+        <source>96x96.</source>
+        <translation>96x96.</translation>
+    </message>
+    <message>
+        <source>un préfixe A0,</source>
+        <translation>a prefix A0,</translation>
+    </message>
+    <message>
+        <source>    A1,..An (A00, A01,.. à partir de 10 images, A000,.. à partir de 100) ce qui donne un </source>
+        <translation>    A1, ... An (A00, A01, ... from 10 pictures on, A000, ... from 100 on), which gives a </translation>
+    </message>
+    <message>
+        <source>nouvel ordre alphabétique tout en conservant le </source>
+        <translation>new alphabetical order while keeping the </translation>
+    </message>
+    <message>
+        <source>fichier image individuellement et aussi d&apos;enlever tous les préfixes Axx (cas de </source>
+        <translation>picture file and remove all the Axx prefixes (after </translation>
+    </message>
+    <message>
+        <source>Orvalis
+Version %1
+
+Met les images d&apos;un dossier dans l&apos;ordre voulu et les renomme dans cet ordre.
+
+Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later). Orvalis est un logiciel libre, fourni sans aucune garantie.
+
+Bibliothèques : Qt %2, libjpeg-turbo %3, libheif %4.</source>
+        <translation>Orvalis
+Version %1
+
+Puts the pictures of a folder in the wanted order and renames them in that order.
+
+Licence: GNU GPL version 3 or later (GPL-3.0-or-later). Orvalis is free software, provided without any warranty.
+
+Libraries: Qt %2, libjpeg-turbo %3, libheif %4.</translation>
     </message>
 </context>
 <context>
@@ -638,10 +656,6 @@ Do you want to delete it permanently?</translation>
         <translation>Contents</translation>
     </message>
     <message>
-        <source>A propos de Brevane  ...</source>
-        <translation>About Brevane...</translation>
-    </message>
-    <message>
         <source>Barre d&apos;outils</source>
         <translation>Toolbar</translation>
     </message>
@@ -713,6 +727,10 @@ The folders used will not be remembered.</translation>
             <numerusform>%n picture found</numerusform>
             <numerusform>%n pictures found</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>À propos d&apos;Orvalis</source>
+        <translation>About Orvalis</translation>
     </message>
 </context>
 <context>
