@@ -309,7 +309,7 @@ void FormOrvalis::connectParts()
     connect(m_loader, &FolderLoader::finished, this, [this](FolderLoader::BuildKind kind) {
         if (kind != FolderLoader::BuildKind::Load)
             return;
-        m_fileStatus->clear();
+        m_fileStatus->setText(FolderFileList::leftOutText(m_folder.FileList.leftOut()));
         refreshBaseNameProposal();
     });
 
@@ -594,6 +594,7 @@ void FormOrvalis::LoadFolder(const QString &folder)
     if (m_folder.FileList.count() == 0) {
         stopAndClearSheet();
         m_sheet->LayoutSheet();
+        m_fileStatus->setText(FolderFileList::leftOutText(m_folder.FileList.leftOut()));
         return;
     }
     m_progress->setMaximum(m_folder.FileList.count());

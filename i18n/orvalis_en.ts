@@ -258,6 +258,25 @@ Do you want to delete it permanently?</translation>
     </message>
 </context>
 <context>
+    <name>FolderFileList</name>
+    <message>
+        <source>1 image laissée de côté : son nom n&apos;est pas en UTF-8</source>
+        <translation>1 picture left out: its name is not UTF-8</translation>
+    </message>
+    <message>
+        <source>%1 images laissées de côté : leur nom n&apos;est pas en UTF-8</source>
+        <translation>%1 pictures left out: their names are not UTF-8</translation>
+    </message>
+    <message>
+        <source>1 lien laissé de côté : il mène à une image du dossier</source>
+        <translation>1 link left out: it leads to a picture of the folder</translation>
+    </message>
+    <message>
+        <source>%1 liens laissés de côté : ils mènent à des images du dossier</source>
+        <translation>%1 links left out: they lead to pictures of the folder</translation>
+    </message>
+</context>
+<context>
     <name>FolderTree</name>
     <message>
         <source>Volume</source>

@@ -4,13 +4,20 @@
 #include "platform/pictures/pictureregistry.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString FolderFileList::defaultMask()
 {
@@ -72,21 +79,48 @@ void FolderFileList::update()
     m_names.clear();
     m_exact.clear();
     m_folded.clear();
+    m_leftOut = {};
     // An empty path names no folder; QDir would take it as the working folder.
     if (m_directory.isEmpty())
         return;
 
-    // System and Hidden so that nothing is filtered out by Qt; the checks below decide.
-    QDirIterator it(m_directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
+    // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
+    // told to Qt's file functions, so it is counted instead of listed.
+    const QByteArray native = QFile::encodeName(m_directory);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return;
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    QString canonicalFolder; // read once, for the first link met
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString name = utf8(raw);
         // Name first: it costs no stat call.
         if (!matchesMask(name))
             continue;
-        // isFile() follows symlinks and is false for directories, fifos, sockets and devices.
-        if (!it.fileInfo().isFile())
+        // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
+        struct stat info;
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
+        if (utf8.hasError()) {
+            ++m_leftOut.notUtf8;
+            continue;
+        }
+        struct stat own;
+        if (::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode)) {
+            // A link to a picture of this folder would be the same picture twice, and the
+            // commit would rename its target from under it.
+            if (canonicalFolder.isEmpty())
+                canonicalFolder = QFileInfo(m_directory).canonicalFilePath();
+            const QFileInfo target(QFileInfo(QDir(m_directory).filePath(name)).canonicalFilePath());
+            if (target.absolutePath() == canonicalFolder && matchesMask(target.fileName())) {
+                ++m_leftOut.linksWithin;
+                continue;
+            }
+        }
         m_names.append(name);
     }
 
@@ -141,6 +175,22 @@ void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
     for (const int i : order)
         sorted.append(names[i]);
     names = std::move(sorted);
+}
+
+QString FolderFileList::leftOutText(LeftOut leftOut)
+{
+    QStringList parts;
+    if (leftOut.notUtf8 == 1)
+        parts << QCoreApplication::translate("FolderFileList", "1 image laissée de côté : son nom n'est pas en UTF-8");
+    else if (leftOut.notUtf8 > 1)
+        parts << QCoreApplication::translate("FolderFileList", "%1 images laissées de côté : leur nom n'est pas en UTF-8")
+                     .arg(leftOut.notUtf8);
+    if (leftOut.linksWithin == 1)
+        parts << QCoreApplication::translate("FolderFileList", "1 lien laissé de côté : il mène à une image du dossier");
+    else if (leftOut.linksWithin > 1)
+        parts << QCoreApplication::translate("FolderFileList", "%1 liens laissés de côté : ils mènent à des images du dossier")
+                     .arg(leftOut.linksWithin);
+    return parts.join(QStringLiteral(" ; "));
 }
 
 const QStringList &FolderFileList::names() const

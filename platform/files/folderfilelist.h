@@ -41,6 +41,16 @@ public:
     // Whether a file of that name would be listed.
     bool matchesMask(const QString &name) const;
 
+    // Pictures of the folder that the last reading left out of the list.
+    struct LeftOut
+    {
+        int notUtf8 = 0; // names whose bytes are not UTF-8 (x\377.jpg), which Qt cannot open
+        int linksWithin = 0; // symbolic links to another picture of the same folder
+    };
+    LeftOut leftOut() const { return m_leftOut; }
+    // What the status bar says of them, in one sentence; empty when none was left out.
+    static QString leftOutText(LeftOut leftOut);
+
     // The order of a listing, as file managers show a folder: the collation of `locale` (the
     // user's; the C locale, which has none, takes the common one), numbers by their value
     // (2 before 10), letter case ignored, accented letters with their base letter. The
@@ -56,6 +66,7 @@ private:
     QList<QRegularExpression> m_patterns;
     QString m_directory;
     QStringList m_names;
+    LeftOut m_leftOut;
     // Exact names, and case-folded names to the first of them in the list.
     QHash<QString, int> m_exact;
     QHash<QString, int> m_folded;

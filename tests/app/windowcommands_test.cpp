@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -383,6 +385,32 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), 2);
         QCOMPARE(m_dialogs->messages[0], u"Erreur en renommant p0001.jpg en Mer0001.jpg"_s);
         QVERIFY(m_dialogs->messages[1].startsWith(u"2999 autres erreurs :\n"_s));
+    }
+
+    // A name that is not UTF-8 and a link to another picture of the folder are left out of
+    // the sheet, told once in the status bar when the folder is shown, and left as they are.
+    void leftOutFilesAreTold()
+    {
+        QVERIFY(makePicture(path("a.jpg"), 40, 30));
+        QVERIFY(makePicture(path("b.jpg"), 40, 30));
+        const QByteArray raw = QFile::encodeName(m_dir->path()) + "/x\377.jpg";
+        QVERIFY(::link(QFile::encodeName(path("a.jpg")).constData(), raw.constData()) == 0);
+        QVERIFY(QFile::link(u"a.jpg"_s, path("lien.jpg")));
+        FormOrvalis &w = (startWindow(), *m_w);
+        QVERIFY(showFolder());
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg"}));
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(),
+                 u"1 image laissée de côté : son nom n'est pas en UTF-8 ; "
+                 "1 lien laissé de côté : il mène à une image du dossier"_s);
+        QVERIFY(m_dialogs->messages.isEmpty());
+
+        dragItem(w, 0, 1);
+        run("Valider");
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(), u"2 images renommées"_s);
+        QCOMPARE(sheetNames(w), QStringList({"A0b.jpg", "A1a.jpg"}));
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QCOMPARE(QFileInfo(path("lien.jpg")).symLinkTarget(), path("a.jpg"));
+        QVERIFY(m_dialogs->messages.isEmpty());
     }
 
     // After every command that changes files, the file panel says what was done in one

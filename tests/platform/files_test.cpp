@@ -77,6 +77,7 @@ private slots:
     void mask_data();
     void mask();
     void nonRegularEntriesExcluded();
+    void namesNotUtf8AndLinksWithinAreLeftOut();
     void sortOrder_data();
     void sortOrder();
     void sortOrderFollowsTheLocale_data();
@@ -201,13 +202,54 @@ void FilesTest::nonRegularEntriesExcluded()
     const int socketFd = bindSocket(base + u"sock.png"_s);
     QVERIFY(socketFd >= 0);
     const auto closeSocket = qScopeGuard([socketFd] { ::close(socketFd); });
-    QVERIFY(QFile::link(base + u"real.jpg"_s, base + u"link.jpg"_s));
+    // Followed to a picture elsewhere (one of this folder is left out, see below).
+    QTemporaryDir other;
+    QVERIFY(makeFiles(other.path(), {u"elsewhere.jpg"_s}));
+    QVERIFY(QFile::link(other.filePath(u"elsewhere.jpg"_s), base + u"link.jpg"_s));
     QVERIFY(QFile::link(base + u"dir.jpg"_s, base + u"dirlink.png"_s));
     QVERIFY(QFile::link(base + u"nowhere.jpg"_s, base + u"broken.gif"_s));
 
     FolderFileList list;
     list.setDirectory(dir.path());
     QCOMPARE(list.names(), (QStringList{u"link.jpg"_s, u"real.jpg"_s}));
+}
+
+void FilesTest::namesNotUtf8AndLinksWithinAreLeftOut()
+{
+    QTemporaryDir dir, elsewhere;
+    QVERIFY(dir.isValid() && elsewhere.isValid());
+    QVERIFY(makeFiles(dir.path(), {u"a.jpg"_s, u"notes.txt"_s}));
+    QVERIFY(makeFiles(elsewhere.path(), {u"loin.jpg"_s}));
+    // Names from an old card: Latin-1 bytes, not UTF-8.
+    for (const QByteArray &name : {QByteArray("x\377.jpg"), QByteArray("\xe9t\xe9.JPG"), QByteArray("y\377.txt")}) {
+        const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QVERIFY(QFile::link(u"a.jpg"_s, dir.filePath(u"lien.jpg"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"a.jpg"_s), dir.filePath(u"lien absolu.jpg"_s)));
+    QVERIFY(QFile::link(u"lien.jpg"_s, dir.filePath(u"lien de lien.jpg"_s)));
+    QVERIFY(QFile::link(elsewhere.filePath(u"loin.jpg"_s), dir.filePath(u"ailleurs.jpg"_s)));
+    QVERIFY(QFile::link(u"notes.txt"_s, dir.filePath(u"texte.jpg"_s)));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    // A link to a file elsewhere, or to a file that is no picture of the sheet, stays.
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"ailleurs.jpg"_s, u"texte.jpg"_s}));
+    QCOMPARE(list.leftOut().notUtf8, 2);
+    QCOMPARE(list.leftOut().linksWithin, 3);
+    QCOMPARE(FolderFileList::leftOutText(list.leftOut()),
+             u"2 images laissées de côté : leur nom n'est pas en UTF-8 ; "
+             "3 liens laissés de côté : ils mènent à des images du dossier"_s);
+
+    // Read again: counted afresh.
+    QVERIFY(QFile::remove(dir.filePath(u"lien.jpg"_s))); // lien de lien.jpg now leads nowhere
+    QVERIFY(QFile::remove(dir.filePath(u"lien absolu.jpg"_s)));
+    QVERIFY(::unlink((QFile::encodeName(dir.path()) + "/x\377.jpg").constData()) == 0);
+    list.update();
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"ailleurs.jpg"_s, u"texte.jpg"_s}));
+    QCOMPARE(FolderFileList::leftOutText(list.leftOut()), u"1 image laissée de côté : son nom n'est pas en UTF-8"_s);
+    QVERIFY(FolderFileList::leftOutText({}).isEmpty());
 }
 
 void FilesTest::sortOrder_data()
