@@ -2,6 +2,7 @@
 
 #include "app/commands/commitorder.h"
 #include "app/commands/formrenall.h"
+#include "app/dialogs/formaide.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
@@ -34,7 +35,7 @@
 
 QString FormOrvalis::caption()
 {
-    return QStringLiteral("Orvalis   Version 1.32");
+    return QStringLiteral("Orvalis   Version " ORVALIS_VERSION);
 }
 
 FormOrvalis::FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> dialogs, QWidget *parent)
@@ -182,7 +183,10 @@ void FormOrvalis::buildMenus()
     QAction *contenu = aide->addAction(tr("Contenu"));
     contenu->setShortcut(QKeySequence::HelpContents);
     connect(contenu, &QAction::triggered, this, &FormOrvalis::Contenu1Click);
-    inert(aide, {QT_TR_NOOP("A propos de Brevane  ...")});
+    QAction *about = aide->addAction(tr("À propos d'Orvalis"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this,
+            [this] { m_dialogs->showAbout(this, tr("À propos d'Orvalis"), FormAide::aboutText()); });
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
@@ -307,7 +311,7 @@ void FormOrvalis::connectParts()
     connect(m_loader, &FolderLoader::finished, this, [this](FolderLoader::BuildKind kind) {
         if (kind != FolderLoader::BuildKind::Load)
             return;
-        m_fileStatus->clear();
+        m_fileStatus->setText(FolderFileList::leftOutText(m_folder.FileList.leftOut()));
         refreshBaseNameProposal();
     });
 
@@ -356,14 +360,16 @@ void FormOrvalis::FormCreate()
     recoverInterruptedBatches();
 }
 
-QString FormOrvalis::settingsPath() const
-{
-    return QDir(m_startDir).filePath(QString::fromLatin1(SettingsFileName));
-}
-
 void FormOrvalis::readinifile()
 {
-    const SettingsReadResult r = readSettingsFile(settingsPath());
+    // Older versions kept the file in the start directory: it stands in, once, until the
+    // close writes the file in its place.
+    QString path = settingsPath();
+    SettingsReadResult r = readSettingsFile(path);
+    if (r.status == SettingsReadResult::Status::Missing) {
+        path = QDir(m_startDir).filePath(QLatin1String(SettingsFileName));
+        r = readSettingsFile(path);
+    }
     switch (r.status) {
     case SettingsReadResult::Status::Missing:
         break;
@@ -377,7 +383,7 @@ void FormOrvalis::readinifile()
         m_moveFolder = m_folder.CurrentFolder;
         break;
     case SettingsReadResult::Status::ReadError:
-        showMessage(tr("Impossible de lire le fichier %1 : %2").arg(settingsPath(), r.errorText));
+        showMessage(tr("Impossible de lire le fichier %1 : %2").arg(path, r.errorText));
         break;
     }
 }
@@ -512,23 +518,30 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
 {
     const StartArgument a = readStartArgument(
         arguments, m_startDir, [this](const QString &name) { return m_folder.FileList.matchesMask(name); });
-    if (!a.error.isEmpty()) {
+    if (!a.error.isEmpty())
         showMessage(a.error);
+    if (a.folder.isEmpty() || !openFolder(a.folder) || a.pictures.isEmpty())
         return;
-    }
-    if (a.folder.isEmpty() || !openFolder(a.folder) || a.picture.isEmpty())
-        return;
-    // The sheet takes no press while it is being built.
+    // As the user would: Ctrl-clicks mark the others, the first is Ctrl-clicked last so that
+    // it is the one shown. The sheet takes no press while it is being built.
+    const auto select = [this, pictures = a.pictures] {
+        if (pictures.size() == 1) {
+            m_sheet->clickPicture(pictures.first());
+            return;
+        }
+        for (qsizetype k = pictures.size() - 1; k >= 0; --k)
+            m_sheet->clickPicture(pictures[k], Qt::ControlModifier);
+    };
     if (!m_loader->isBuilding()) {
-        m_sheet->clickPicture(a.picture);
+        select();
         return;
     }
     const QString folder = m_folder.CurrentFolder;
     connect(
         m_loader, &FolderLoader::finished, this,
-        [this, folder, name = a.picture] {
+        [this, folder, select] {
             if (m_folder.CurrentFolder == folder)
-                m_sheet->clickPicture(name);
+                select();
         },
         Qt::SingleShotConnection);
 }
@@ -583,6 +596,7 @@ void FormOrvalis::LoadFolder(const QString &folder)
     if (m_folder.FileList.count() == 0) {
         stopAndClearSheet();
         m_sheet->LayoutSheet();
+        m_fileStatus->setText(FolderFileList::leftOutText(m_folder.FileList.leftOut()));
         return;
     }
     m_progress->setMaximum(m_folder.FileList.count());
@@ -648,4 +662,5 @@ void FormOrvalis::Valider1Click()
     m_progress->setValue(0);
     m_folder.EndBusy();
     refreshUndo();
+    commandDone(renamedSummaryOf(outcomes), outcomes);
 }

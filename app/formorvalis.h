@@ -92,7 +92,6 @@ private:
     void FormClose();
     void readinifile();
     void writeinifile();
-    QString settingsPath() const;
 
     void RefreshLayout();
     // Stops any build and empties the sheet's lists.
@@ -145,7 +144,8 @@ private:
     // after its message, when the folder cannot be entered any more.
     bool returnToSheetFolder();
     static bool canEnterFolder(const QString &folder);
-    // Shows each failure in a box and drives the progress bar.
+    // Shows a command's first failure in a box, keeps the others for commandDone, and drives
+    // the progress bar.
     FileCommandReport progressReport();
     std::vector<int> selectedPositions() const;
     // The selected positions for trash or move; empty (after its message) when none.
@@ -154,6 +154,12 @@ private:
     void dropFromSheet(const std::vector<int> &gone);
     QStringList namesAt(const std::vector<int> &positions) const;
     void afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp);
+    // Ends a command that changed files: its sentence in the status bar's file panel, a
+    // "Vue" that follows renamed files and lets go of files gone, and one box for the
+    // failures after the first.
+    void commandDone(const QString &sentence, const std::vector<RenameOutcome> &renames = {});
+    void showLaterFailures();
+    static QString renamedSummaryOf(const std::vector<RenameOutcome> &outcomes);
 
     std::shared_ptr<UserDialogs> m_dialogs;
     SecondaryWindows m_windows;
@@ -162,6 +168,8 @@ private:
     QString m_moveFolder;
     QString m_lastNewName; // LastNewName: offered again by the next rename of one file
     bool m_settingsWritten = false;
+    bool m_firstFailureShown = false; // by the running command
+    QStringList m_laterFailures;
 
     // Parts.
     FolderLoader *m_loader = nullptr;

@@ -10,7 +10,9 @@
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
 #include "app/sheet/sheetview.h"
+#include "app/viewing/previewpane.h"
 #include "core/naming.h"
+#include "core/renamejournal.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+
+#include <algorithm>
 
 bool FormOrvalis::returnToSheetFolder()
 {
@@ -53,8 +57,57 @@ QStringList FormOrvalis::namesAt(const std::vector<int> &positions) const
 
 FileCommandReport FormOrvalis::progressReport()
 {
-    return {[this](const QString &message) { showMessage(message); },
+    m_firstFailureShown = false;
+    m_laterFailures.clear();
+    // The first failure at once; a folder of taken names must not bring thousands of boxes,
+    // so the others wait for one box at the end (commandDone).
+    return {[this](const QString &message) {
+                if (m_firstFailureShown) {
+                    m_laterFailures << message;
+                    return;
+                }
+                m_firstFailureShown = true;
+                showMessage(message);
+            },
             [this](int index) { m_progress->setValue(index); }};
+}
+
+void FormOrvalis::commandDone(const QString &sentence, const std::vector<RenameOutcome> &renames)
+{
+    // Looked up once: a batch may give one file's old name to another.
+    const QString shown = m_preview->CurrentPicture();
+    const auto renamed = std::find_if(renames.begin(), renames.end(), [&shown](const RenameOutcome &outcome) {
+        return outcome.renamed() && outcome.oldName == shown;
+    });
+    if (renamed != renames.end())
+        m_preview->pictureRenamed(renamed->oldName, renamed->newName);
+    m_preview->dropIfGone();
+    m_fileStatus->setText(sentence);
+    showLaterFailures();
+    // A folder read again clears the panel when it ends; the sentence outlasts it.
+    if (m_loader->isBuilding())
+        connect(
+            m_loader, &FolderLoader::finished, m_fileStatus, [this, sentence] { m_fileStatus->setText(sentence); },
+            Qt::SingleShotConnection);
+}
+
+void FormOrvalis::showLaterFailures()
+{
+    if (!m_laterFailures.isEmpty())
+        showMessage(laterFailuresText(m_laterFailures));
+    m_laterFailures.clear();
+    m_firstFailureShown = false;
+}
+
+QString FormOrvalis::renamedSummaryOf(const std::vector<RenameOutcome> &outcomes)
+{
+    int renamed = 0, failed = 0;
+    for (const RenameOutcome &outcome : outcomes) {
+        renamed += outcome.renamed();
+        failed += outcome.status == RenameOutcome::Status::Refused
+                  || outcome.status == RenameOutcome::Status::ExtensionChanged;
+    }
+    return renamedSummary(renamed, failed);
 }
 
 void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes, bool movesGivenUp)
@@ -69,12 +122,11 @@ void FormOrvalis::afterFolderRenames(const std::vector<RenameOutcome> &outcomes,
     m_progress->setValue(0);
     m_folder.EndBusy();
     refreshUndo();
-    if (!inStep) {
+    if (!inStep)
         LoadFolder(m_folder.CurrentFolder);
-        return;
-    }
-    if (m_controls->nameCheck()->isChecked())
+    else if (m_controls->nameCheck()->isChecked())
         m_sheet->surface()->update();
+    commandDone(renamedSummaryOf(outcomes), outcomes);
 }
 
 void FormOrvalis::Renommertout1Click()
@@ -134,6 +186,7 @@ void FormOrvalis::Fichier1Click()
         const RenameOutcome outcome = renameOne(m_folder.CurrentFolder, old, m_lastNewName);
         if (const QString message = renameOneMessage(outcome); !message.isEmpty())
             showMessage(message);
+        commandDone(renamedSummaryOf({outcome}), {outcome});
         if (outcome.renamed()) {
             sheet.thumbList[std::size_t(source)].name = outcome.newName.toStdU16String();
             if (m_folder.FileList.directory() == m_folder.CurrentFolder)
@@ -146,7 +199,6 @@ void FormOrvalis::Fichier1Click()
                 sheet.MoveItem(source, target);
                 for (int k = std::min(source, target); k <= std::max(source, target); ++k)
                     m_sheet->PaintCell(k, false);
-                m_fileStatus->setText(outcome.newName);
             }
             m_folder.EndBusy();
         }
@@ -213,10 +265,16 @@ void FormOrvalis::Supprimer1Click()
                                      [this](const QString &question) { return m_dialogs->confirm(this, question); });
     // Only the files that left the folder leave the sheet; the others stay, selected.
     std::vector<int> gone;
-    for (std::size_t k = 0; k < outcomes.size(); ++k)
+    int trashed = 0, deleted = 0, failed = 0;
+    for (std::size_t k = 0; k < outcomes.size(); ++k) {
         if (outcomes[k].leavesSheet())
             gone.push_back(selected[k]);
+        trashed += outcomes[k].status == TrashOutcome::Status::Trashed;
+        deleted += outcomes[k].status == TrashOutcome::Status::DeletedForGood;
+        failed += outcomes[k].status == TrashOutcome::Status::Failed;
+    }
     dropFromSheet(gone);
+    commandDone(trashedSummary(trashed, deleted, failed));
 }
 
 void FormOrvalis::Dplacer1Click()
@@ -240,6 +298,7 @@ void FormOrvalis::Dplacer1Click()
             gone.push_back(selected[k]);
     dropFromSheet(gone);
     refreshUndo();
+    commandDone(movedSummary(int(gone.size()), destination, int(outcomes.size() - gone.size())));
 }
 
 void FormOrvalis::Annuler1Click()
@@ -259,13 +318,15 @@ void FormOrvalis::Annuler1Click()
     m_folder.BeginBusy();
     m_progress->setMaximum(int(batch->record.batch.pairs.size()));
     m_progress->setValue(0);
-    undoBatch(*batch, progressReport());
+    const int restored = undoBatch(*batch, progressReport());
     m_progress->setValue(0);
     m_folder.EndBusy();
     m_folder.FileList.update();
     refreshFileList();
     refreshUndo();
     LoadFolder(m_folder.CurrentFolder);
+    commandDone(undoneSummary(batch->record.batch.kind == BatchKind::Move,
+                              int(UndoBatch(batch->record).pairs.size()) - restored));
 }
 
 void FormOrvalis::refreshUndo()
@@ -285,7 +346,8 @@ void FormOrvalis::recoverInterruptedBatches()
         return;
     const Recovery choice = answer == 0 ? Recovery::Finish : answer == 1 ? Recovery::TakeBack : Recovery::Leave;
     for (const StoredJournal &journal : batches)
-        recoverBatch(journal, choice, {[this](const QString &m) { showMessage(m); }, {}});
+        recoverBatch(journal, choice, {progressReport().failed, {}});
+    showLaterFailures();
 }
 
 bool FormOrvalis::canEnterFolder(const QString &folder)

@@ -3,26 +3,34 @@
 #include "app/dialogs/formaide.h"
 #include "app/dialogs/formpreferences.h"
 #include "app/formorvalis.h"
+#include "app/startargument.h"
 #include "app/translations.h"
 #include "app/viewing/previewpane.h"
 #include "search/fsearchimg.h"
 #include "wallpaper/formwallpaper.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+    answerInformationOptions(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvalis"));
     // No display name: Qt would append it to every window title, which must read exactly as
     // the windows set it.
     // The desktop matches the windows to the installed menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
 
     installTranslations(QLocale::system());
+    // After Qt has taken its own options out; an unknown option ends here with its message.
+    QCommandLineParser parser;
+    addStartOptions(parser);
+    parser.process(app);
 
     // Outside a desktop session no icon theme is set; use the one installed with the program.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
@@ -54,7 +62,7 @@ int main(int argc, char *argv[])
     formOrvalis.setSecondaryWindows({&formRenAll, &formAide, &formRenOne, &formWallpaper, &formPreferences, &fSearchImg});
 
     formOrvalis.show();
-    // A folder or a picture named on the command line (the file manager's "Open with").
-    formOrvalis.openStartArgument(QApplication::arguments().mid(1));
+    // A folder or pictures named on the command line (the file manager's "Open with").
+    formOrvalis.openStartArgument(parser.positionalArguments());
     return app.exec();
 }

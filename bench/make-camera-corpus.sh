@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make-camera-corpus.sh [SRC] [OUT] -- camera-like copies of the 4000x3000 JPEGs of the
 # photo corpus (SRC, default /tmp/perf/corpus, made by make-corpus.sh): each gets an EXIF
 # orientation tag (6, a phone held upright) and a 160x120 embedded thumbnail of itself,

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run-camera.sh [BUILD_DIR] -- thumbnails of camera-like JPEGs (bench/README.md): the
 # full DCT path, the embedded EXIF thumbnail, a cold load writing the shared cache and a
 # warm load from it, then HEIC copies decoded whole and from their embedded thumbnail,

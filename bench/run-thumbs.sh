@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run-thumbs.sh [BUILD_DIR]  -- folder thumbnail benchmark (see bench/README.md).
 # REPEAT=N (default 3) runs of everything; the median run is shown.
 #

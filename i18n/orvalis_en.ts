@@ -242,12 +242,107 @@ Do you want to delete it permanently?</translation>
         <source>Les déplacements n&apos;ont pas été validés. Voulez-vous les abandonner ?</source>
         <translation>The moves have not been committed. Do you want to give them up?</translation>
     </message>
+    <message>
+        <source>, 1 échec</source>
+        <translation>, 1 failure</translation>
+    </message>
+    <message>
+        <source>, %1 échecs</source>
+        <translation>, %1 failures</translation>
+    </message>
+    <message>
+        <source>Aucune image renommée</source>
+        <translation>No picture renamed</translation>
+    </message>
+    <message>
+        <source>1 image renommée</source>
+        <translation>1 picture renamed</translation>
+    </message>
+    <message>
+        <source>%1 images renommées</source>
+        <translation>%1 pictures renamed</translation>
+    </message>
+    <message>
+        <source>Aucune image mise à la corbeille</source>
+        <translation>No picture moved to the trash</translation>
+    </message>
+    <message>
+        <source>1 image mise à la corbeille</source>
+        <translation>1 picture moved to the trash</translation>
+    </message>
+    <message>
+        <source>%1 images mises à la corbeille</source>
+        <translation>%1 pictures moved to the trash</translation>
+    </message>
+    <message>
+        <source>1 image supprimée définitivement</source>
+        <translation>1 picture deleted permanently</translation>
+    </message>
+    <message>
+        <source>%1 images supprimées définitivement</source>
+        <translation>%1 pictures deleted permanently</translation>
+    </message>
+    <message>
+        <source>Aucune image déplacée</source>
+        <translation>No picture moved</translation>
+    </message>
+    <message>
+        <source>1 image déplacée vers %1</source>
+        <translation>1 picture moved to %1</translation>
+    </message>
+    <message>
+        <source>%1 images déplacées vers %2</source>
+        <translation>%1 pictures moved to %2</translation>
+    </message>
+    <message>
+        <source>Déplacement annulé</source>
+        <translation>Move undone</translation>
+    </message>
+    <message>
+        <source>Renommage annulé</source>
+        <translation>Renaming undone</translation>
+    </message>
+    <message>
+        <source>Une autre erreur :</source>
+        <translation>One more error:</translation>
+    </message>
+    <message>
+        <source>%1 autres erreurs :</source>
+        <translation>%1 more errors:</translation>
+    </message>
+    <message>
+        <source>… et 1 autre.</source>
+        <translation>… and 1 more.</translation>
+    </message>
+    <message>
+        <source>… et %1 autres.</source>
+        <translation>… and %1 more.</translation>
+    </message>
 </context>
 <context>
     <name>FolderSheet</name>
     <message>
         <source>Ko</source>
         <translation>KB</translation>
+    </message>
+</context>
+<context>
+    <name>FolderFileList</name>
+    <message>
+        <source>1 image laissée de côté : son nom n&apos;est pas en UTF-8</source>
+        <translation>1 picture left out: its name is not UTF-8</translation>
+    </message>
+    <message>
+        <source>%1 images laissées de côté : leur nom n&apos;est pas en UTF-8</source>
+        <translation>%1 pictures left out: their names are not UTF-8</translation>
+    </message>
+    <message>
+        <source>1 lien laissé de côté : il mène à une image du dossier</source>
+        <translation>1 link left out: it leads to a picture of the folder</translation>
+    </message>
+    <message>
+        <source>%1 liens laissés de côté : ils mènent à des images du dossier</source>
+        <translation>%1 links left out: they lead to pictures of the folder</translation>
     </message>
 </context>
 <context>
@@ -272,32 +367,8 @@ Do you want to delete it permanently?</translation>
         <translation>This is how it works:</translation>
     </message>
     <message>
-        <source>1) CHOISIR UN DOSSIER en cliquant dans l&apos;arborescence. Les vignettes réduites </source>
-        <translation>1) CHOOSE A FOLDER by clicking in the folder tree. Thumbnails of its </translation>
-    </message>
-    <message>
-        <source>des images &quot;.BMP, .JPG, </source>
-        <translation>&quot;.BMP, .JPG, </translation>
-    </message>
-    <message>
-        <source>.JPEG&quot; s&apos;affichent Cela peut prendre un certain temps.</source>
-        <translation>.JPEG&quot; pictures appear. This can take a while.</translation>
-    </message>
-    <message>
         <source>2) DEPLACER les vignettes :</source>
         <translation>2) MOVE the thumbnails:</translation>
-    </message>
-    <message>
-        <source>- Un premier clic avec le bouton gauche de la souris choisit l&apos;image origine à </source>
-        <translation>- A first click with the left mouse button picks the picture to </translation>
-    </message>
-    <message>
-        <source>déplacer.</source>
-        <translation>move.</translation>
-    </message>
-    <message>
-        <source>- Un second clic avec le bouton gauche choisit l&apos;emplacement destination.</source>
-        <translation>- A second click with the left button picks the place it goes to.</translation>
     </message>
     <message>
         <source>- Pour zoomer l&apos;image à sa taille normale ou ajustée (stretch), cliquer avec le bouton </source>
@@ -312,24 +383,8 @@ Do you want to delete it permanently?</translation>
         <translation>  mouse button. Click a second time to hide it again.</translation>
     </message>
     <message>
-        <source>- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80, 96x96, </source>
-        <translation>- You can choose the thumbnail size among 64x64, 80x80, 96x96 and </translation>
-    </message>
-    <message>
-        <source>128,128.</source>
-        <translation>128x128.</translation>
-    </message>
-    <message>
         <source>3)  VALIDER. La validation renomme tous les fichiers du dossier en leur affectant </source>
         <translation>3)  COMMIT. Committing renames every file of the folder by giving it </translation>
-    </message>
-    <message>
-        <source>un préfixe R01,</source>
-        <translation>a prefix R01,</translation>
-    </message>
-    <message>
-        <source>    R02,..Rnn  ce qui donne un nouvel ordre alphabétique tout en conservant le </source>
-        <translation>    R02, ... Rnn, which gives a new alphabetical order while keeping the </translation>
     </message>
     <message>
         <source>nom d&apos;origine.</source>
@@ -362,10 +417,6 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>renommer un</source>
         <translation>rename a single</translation>
-    </message>
-    <message>
-        <source>fichier image individuellement et aussi d&apos;enlever tous les préfixes Rxx (cas de </source>
-        <translation>picture file and remove all the Rxx prefixes (after </translation>
     </message>
     <message>
         <source>plusieurs validations</source>
@@ -410,6 +461,68 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>1) CHOISIR UN DOSSIER en double-cliquant dans l&apos;arborescence. Les vignettes réduites </source>
+        <translation>1) CHOOSE A FOLDER by double-clicking it in the folder tree. Thumbnails of its </translation>
+    </message>
+    <message>
+        <source>des images &quot;.JPG, .JPEG, .BMP, .GIF, .PNG&quot; et, si les Préférences le permettent, </source>
+        <translation>&quot;.JPG, .JPEG, .BMP, .GIF, .PNG&quot; pictures and, when the Preferences allow it, </translation>
+    </message>
+    <message>
+        <source>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; s&apos;affichent. Cela peut prendre un certain temps.</source>
+        <translation>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; pictures appear. This can take a while.</translation>
+    </message>
+    <message>
+        <source>- Appuyer avec le bouton gauche de la souris sur l&apos;image à déplacer, la faire glisser </source>
+        <translation>- Press the left mouse button on the picture to move, drag it </translation>
+    </message>
+    <message>
+        <source>et la relâcher sur l&apos;emplacement destination.</source>
+        <translation>and release it over the place it goes to.</translation>
+    </message>
+    <message>
+        <source>- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80 et </source>
+        <translation>- You can choose the thumbnail size among 64x64, 80x80 and </translation>
+    </message>
+    <message>
+        <source>96x96.</source>
+        <translation>96x96.</translation>
+    </message>
+    <message>
+        <source>un préfixe A0,</source>
+        <translation>a prefix A0,</translation>
+    </message>
+    <message>
+        <source>    A1,..An (A00, A01,.. à partir de 10 images, A000,.. à partir de 100) ce qui donne un </source>
+        <translation>    A1, ... An (A00, A01, ... from 10 pictures on, A000, ... from 100 on), which gives a </translation>
+    </message>
+    <message>
+        <source>nouvel ordre alphabétique tout en conservant le </source>
+        <translation>new alphabetical order while keeping the </translation>
+    </message>
+    <message>
+        <source>fichier image individuellement et aussi d&apos;enlever tous les préfixes Axx (cas de </source>
+        <translation>picture file and remove all the Axx prefixes (after </translation>
+    </message>
+    <message>
+        <source>Orvalis
+Version %1
+
+Met les images d&apos;un dossier dans l&apos;ordre voulu et les renomme dans cet ordre.
+
+Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later). Orvalis est un logiciel libre, fourni sans aucune garantie.
+
+Bibliothèques : Qt %2, libjpeg-turbo %3, libheif %4.</source>
+        <translation>Orvalis
+Version %1
+
+Puts the pictures of a folder in the wanted order and renames them in that order.
+
+Licence: GNU GPL version 3 or later (GPL-3.0-or-later). Orvalis is free software, provided without any warranty.
+
+Libraries: Qt %2, libjpeg-turbo %3, libheif %4.</translation>
     </message>
 </context>
 <context>
@@ -631,10 +744,6 @@ Do you want to delete it permanently?</translation>
         <translation>Contents</translation>
     </message>
     <message>
-        <source>A propos de Brevane  ...</source>
-        <translation>About Brevane...</translation>
-    </message>
-    <message>
         <source>Barre d&apos;outils</source>
         <translation>Toolbar</translation>
     </message>
@@ -712,6 +821,10 @@ Do you want to create it?</translation>
     <message>
         <source>Impossible de créer le dossier %1</source>
         <translation>The folder %1 could not be created</translation>
+    </message>
+    <message>
+        <source>À propos d&apos;Orvalis</source>
+        <translation>About Orvalis</translation>
     </message>
 </context>
 <context>
@@ -1236,16 +1349,38 @@ Do you want to create it?</translation>
 <context>
     <name>StartArgument</name>
     <message>
-        <source>Orvalis n&apos;ouvre qu&apos;un dossier ou une image au démarrage ; les %1 arguments donnés sont ignorés.</source>
-        <translation>Orvalis opens only one folder or picture at start; the %1 arguments given are ignored.</translation>
-    </message>
-    <message>
         <source>Le dossier ou l&apos;image « %1 » n&apos;existe pas.</source>
         <translation>The folder or picture “%1” does not exist.</translation>
     </message>
     <message>
         <source>« %1 » n&apos;est ni un dossier ni une image.</source>
         <translation>“%1” is neither a folder nor a picture.</translation>
+    </message>
+    <message>
+        <source>Orvalis range les images d&apos;un dossier : on les met dans l&apos;ordre voulu sur une planche de vignettes, puis « Valider » renomme les fichiers dans cet ordre.</source>
+        <translation>Orvalis puts the pictures of a folder in order: arrange them on a sheet of thumbnails, then “Valider” renames the files in that order.</translation>
+    </message>
+    <message>
+        <source>Affiche cette aide et quitte.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Affiche la version et quitte.</source>
+        <translation>Displays the version and exits.</translation>
+    </message>
+    <message>
+        <source>Un dossier à ouvrir, ou des images d&apos;un même dossier : le dossier s&apos;ouvre avec ces images sélectionnées et la première dans la Vue.</source>
+        <translation>A folder to open, or pictures of one folder: the folder opens with these pictures selected and the first one in the Vue page.</translation>
+    </message>
+    <message>
+        <source>[dossier | images...]</source>
+        <translation>[folder | pictures...]</translation>
+    </message>
+    <message>
+        <source>Orvalis ouvre un seul dossier, ou des images d&apos;un même dossier ; ceux-ci sont laissés de côté :
+%1</source>
+        <translation>Orvalis opens one folder, or pictures of one folder; these are left out:
+%1</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing Orvalis need, and
 # generates the French locale the tests also run under.
 # Idempotent: does nothing (and says nothing) when everything is already there.
@@ -18,7 +20,7 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   trash-cli
   libglib2.0-bin gsettings-desktop-schemas
-  librsvg2-bin desktop-file-utils appstream file
+  librsvg2-bin desktop-file-utils appstream file man-db
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

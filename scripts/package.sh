@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package orvalis_<version>_<arch>.deb and prints its path.
 # With a build tree as argument, packages what that tree has built; without, makes a lean
 # Release build of the program alone in build-package.

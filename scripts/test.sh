@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Orvalis with warnings as errors and runs every test, once
 # under the C locale and once under French (the users' language), then builds and runs them
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a text marked for translation has no English in i18n/orvalis_en.ts, or when
 # the file is not what lupdate makes of the sources (run the lupdate line below to mend).
 #   translations_complete.sh SOURCE_DIR LUPDATE

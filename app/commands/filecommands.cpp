@@ -80,6 +80,83 @@ QString deleteFailedText(const QString &path)
 
 namespace {
 
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("FileCommands", text);
+}
+
+// French counts 0 and 1 as singular; "Aucune" reads better than 0.
+QString counted(int n, const char *none, const char *one, const char *many)
+{
+    return n == 0 ? translated(none) : n == 1 ? translated(one) : translated(many).arg(n);
+}
+
+QString withFailures(QString sentence, int failed)
+{
+    if (failed > 0)
+        sentence += counted(failed, "", QT_TRANSLATE_NOOP("FileCommands", ", 1 échec"),
+                            QT_TRANSLATE_NOOP("FileCommands", ", %1 échecs"));
+    return sentence;
+}
+
+} // namespace
+
+QString renamedSummary(int renamed, int failed)
+{
+    return withFailures(counted(renamed, QT_TRANSLATE_NOOP("FileCommands", "Aucune image renommée"),
+                                QT_TRANSLATE_NOOP("FileCommands", "1 image renommée"),
+                                QT_TRANSLATE_NOOP("FileCommands", "%1 images renommées")),
+                        failed);
+}
+
+QString trashedSummary(int trashed, int deletedForGood, int failed)
+{
+    QString sentence;
+    if (trashed > 0 || deletedForGood == 0)
+        sentence = counted(trashed, QT_TRANSLATE_NOOP("FileCommands", "Aucune image mise à la corbeille"),
+                           QT_TRANSLATE_NOOP("FileCommands", "1 image mise à la corbeille"),
+                           QT_TRANSLATE_NOOP("FileCommands", "%1 images mises à la corbeille"));
+    if (deletedForGood > 0) {
+        const QString deleted = counted(deletedForGood, "", QT_TRANSLATE_NOOP("FileCommands", "1 image supprimée définitivement"),
+                                        QT_TRANSLATE_NOOP("FileCommands", "%1 images supprimées définitivement"));
+        sentence = sentence.isEmpty() ? deleted : sentence + QStringLiteral(", ") + deleted;
+    }
+    return withFailures(sentence, failed);
+}
+
+QString movedSummary(int moved, const QString &destination, int failed)
+{
+    const QString sentence = moved == 0 ? translated(QT_TRANSLATE_NOOP("FileCommands", "Aucune image déplacée"))
+                             : moved == 1
+                                 ? translated(QT_TRANSLATE_NOOP("FileCommands", "1 image déplacée vers %1")).arg(destination)
+                                 : translated(QT_TRANSLATE_NOOP("FileCommands", "%1 images déplacées vers %2"))
+                                       .arg(QString::number(moved), destination);
+    return withFailures(sentence, failed);
+}
+
+QString undoneSummary(bool move, int failed)
+{
+    return withFailures(move ? translated(QT_TRANSLATE_NOOP("FileCommands", "Déplacement annulé"))
+                             : translated(QT_TRANSLATE_NOOP("FileCommands", "Renommage annulé")),
+                        failed);
+}
+
+QString laterFailuresText(const QStringList &messages)
+{
+    constexpr qsizetype Listed = 20;
+    const qsizetype n = messages.size();
+    QString text = n == 1 ? translated(QT_TRANSLATE_NOOP("FileCommands", "Une autre erreur :"))
+                          : translated(QT_TRANSLATE_NOOP("FileCommands", "%1 autres erreurs :")).arg(n);
+    text += u'\n' + messages.first(std::min(n, Listed)).join(u'\n');
+    if (n > Listed)
+        text += u'\n'
+                + (n - Listed == 1 ? translated(QT_TRANSLATE_NOOP("FileCommands", "… et 1 autre."))
+                                   : translated(QT_TRANSLATE_NOOP("FileCommands", "… et %1 autres.")).arg(n - Listed));
+    return text;
+}
+
+namespace {
+
 // One rename inside `folder`, never over an existing entry. A name that is not a plain file
 // name would rename the file out of the folder, or to a cut name: refused unasked.
 RenameOutcome renameInFolder(const QDir &folder, const QString &oldName, const QString &newName)

@@ -32,6 +32,17 @@ QString trashFailedText(const QString &path);
 QString deleteForGoodQuestion(const QString &path); // Yes deletes, No keeps
 QString deleteFailedText(const QString &path);
 
+// The one short sentence the status bar shows after a command, from how many files it
+// renamed, trashed or moved and how many failed.
+QString renamedSummary(int renamed, int failed);
+QString trashedSummary(int trashed, int deletedForGood, int failed);
+QString movedSummary(int moved, const QString &destination, int failed);
+QString undoneSummary(bool move, int failed); // "Annuler" took a batch back
+
+// The one box for a command's failures after its first: how many, the first 20 messages,
+// and how many more.
+QString laterFailuresText(const QStringList &messages);
+
 struct RenameOutcome
 {
     enum class Status {

@@ -1,5 +1,8 @@
 #include "app/dialogs/formaide.h"
 
+#include "platform/pictures/heifdecoder.h"
+#include "platform/pictures/jpegdecoder.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,23 +16,23 @@ QStringList FormAide::helpLines()
         QString(),
         tr("Les manipulations sont les suivantes :"),
         QString(),
-        tr("1) CHOISIR UN DOSSIER en cliquant dans l'arborescence. Les vignettes réduites "),
-        tr("des images \".BMP, .JPG, "),
-        tr(".JPEG\" s'affichent Cela peut prendre un certain temps."),
+        tr("1) CHOISIR UN DOSSIER en double-cliquant dans l'arborescence. Les vignettes réduites "),
+        tr("des images \".JPG, .JPEG, .BMP, .GIF, .PNG\" et, si les Préférences le permettent, "),
+        tr("\".HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF\" s'affichent. Cela peut prendre un certain temps."),
         QString(),
         tr("2) DEPLACER les vignettes :"),
-        tr("- Un premier clic avec le bouton gauche de la souris choisit l'image origine à "),
-        tr("déplacer."),
-        tr("- Un second clic avec le bouton gauche choisit l'emplacement destination."),
+        tr("- Appuyer avec le bouton gauche de la souris sur l'image à déplacer, la faire glisser "),
+        tr("et la relâcher sur l'emplacement destination."),
         tr("- Pour zoomer l'image à sa taille normale ou ajustée (stretch), cliquer avec le bouton "),
         tr("droit"),
         tr("  de la souris. Cliquer une seconde fois pour la faire disparaître."),
-        tr("- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80, 96x96, "),
-        tr("128,128."),
+        tr("- Vous pouvez choisir la taille des vignettes parmi les valeurs 64x64, 80x80 et "),
+        tr("96x96."),
         QString(),
         tr("3)  VALIDER. La validation renomme tous les fichiers du dossier en leur affectant "),
-        tr("un préfixe R01,"),
-        tr("    R02,..Rnn  ce qui donne un nouvel ordre alphabétique tout en conservant le "),
+        tr("un préfixe A0,"),
+        tr("    A1,..An (A00, A01,.. à partir de 10 images, A000,.. à partir de 100) ce qui donne un "),
+        tr("nouvel ordre alphabétique tout en conservant le "),
         tr("nom d'origine."),
         QString(),
         tr("4) Eventuelement TOUT RENOMMER pour uniformiser les noms. Le nom de base "),
@@ -40,7 +43,7 @@ QStringList FormAide::helpLines()
         tr("les avec <Ctrl>+clic"),
         tr("gauche. Avant de cliquer sur le bouton pour exécuter la fonction. Il est possible de "),
         tr("renommer un"),
-        tr("fichier image individuellement et aussi d'enlever tous les préfixes Rxx (cas de "),
+        tr("fichier image individuellement et aussi d'enlever tous les préfixes Axx (cas de "),
         tr("plusieurs validations"),
         tr("sans tout renommer)."),
         QString(),
@@ -51,6 +54,17 @@ QStringList FormAide::helpLines()
         tr("<Ctrl>+flèche déplace l'image d'une place, <Ctrl>+<Début> et <Ctrl>+<Fin> la "),
         tr("mettent à la première ou à la dernière place ; VALIDER (<Ctrl>+S) rend l'ordre permanent."),
     };
+}
+
+QString FormAide::aboutText()
+{
+    return tr("Orvalis\nVersion %1\n\n"
+              "Met les images d'un dossier dans l'ordre voulu et les renomme dans cet ordre.\n\n"
+              "Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later). Orvalis est un logiciel "
+              "libre, fourni sans aucune garantie.\n\n"
+              "Bibliothèques : Qt %2, libjpeg-turbo %3, libheif %4.")
+        .arg(QStringLiteral(ORVALIS_VERSION), QString::fromLatin1(qVersion()), jpegLibraryVersion(),
+             heifLibraryVersion());
 }
 
 FormAide::FormAide(QWidget *parent)

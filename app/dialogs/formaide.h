@@ -11,6 +11,8 @@ class FormAide : public QDialog
 public:
     explicit FormAide(QWidget *parent = nullptr);
     static QStringList helpLines();
+    // The "À propos d'Orvalis" box: name, version, licence and the libraries used.
+    static QString aboutText();
 
     QPlainTextEdit *Memo1 = nullptr;
 };

@@ -83,6 +83,11 @@ private:
 
 } // namespace
 
+void UserDialogs::showAbout(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::about(parent, title, text);
+}
+
 QString UserDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     FolderDialog dialog(parent, title, start);

@@ -18,6 +18,8 @@ public:
     virtual bool confirm(QWidget *parent, const QString &text);
     // A question with one button per answer; the index of the one pressed, -1 when closed.
     virtual int choose(QWidget *parent, const QString &text, const QStringList &answers);
+    // The program's "about" box, titled `title`.
+    virtual void showAbout(QWidget *parent, const QString &title, const QString &text);
     // A folder chooser; empty when cancelled. A typed folder that does not exist yet is
     // returned as typed: the caller asks whether to create it.
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start);

@@ -635,7 +635,7 @@ bool SheetView::keyPress(QKeyEvent *event)
     return true;
 }
 
-bool SheetView::clickPicture(const QString &name)
+bool SheetView::clickPicture(const QString &name, Qt::KeyboardModifiers modifiers)
 {
     int index = -1;
     for (int i = 0; i < m_folder.Sheet.count() && index < 0; ++i)
@@ -648,10 +648,10 @@ bool SheetView::clickPicture(const QString &name)
     // Through the sheet, as the user's own click: selected, previewed, named in the status bar.
     QWidget *surface = m_surface;
     QMouseEvent press(QEvent::MouseButtonPress, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+                      Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(surface, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, cell.center(), surface->mapToGlobal(cell.center()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+                        Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(surface, &release);
     return true;
 }

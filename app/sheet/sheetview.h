@@ -51,9 +51,9 @@ public:
     // next repaint of that area.
     void PaintCell(int index, bool highlighting);
     QRect cellRect(int index) const;
-    // Clicks picture `name` as the user would: scrolled into view, pressed and released.
-    // False when the sheet does not show it.
-    bool clickPicture(const QString &name);
+    // Clicks picture `name` as the user would, with `modifiers` held: scrolled into view,
+    // pressed and released. False when the sheet does not show it.
+    bool clickPicture(const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Unmarks every selected item and repaints its cell.
     void ClearSelection();
 

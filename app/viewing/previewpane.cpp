@@ -57,6 +57,23 @@ void PreviewPane::ShowInPreview(int index)
                            });
 }
 
+void PreviewPane::pictureRenamed(const QString &oldName, const QString &newName)
+{
+    if (m_currentPicture == oldName)
+        m_currentPicture = newName;
+}
+
+void PreviewPane::dropIfGone()
+{
+    // A picture pressed just before the command may have been renamed or removed by it.
+    m_previewDecode->cancel();
+    if (m_currentPicture.isEmpty() || QFileInfo::exists(m_folder.pathOf(m_currentPicture)))
+        return;
+    hideEnlargedView();
+    m_currentPicture.clear();
+    m_page->setFittedPicture(QImage());
+}
+
 void PreviewPane::ImageVueClick()
 {
     const QString name = m_currentPicture;

@@ -31,6 +31,11 @@ public:
     // Starts showing CurrentPicture enlarged, when it is still there and is a JPEG or a
     // bitmap; the view appears, or enlargeFailed follows, once it is decoded.
     void ImageVueClick();
+    // The shown picture's file was renamed: the page keeps showing it under its new name.
+    void pictureRenamed(const QString &oldName, const QString &newName);
+    // Empties the page, and drops a picture still being read, when its file has left the
+    // folder: the page never shows a file that is no longer there.
+    void dropIfGone();
     // A preview or enlarged picture still being decoded.
     bool isDecoding() const;
     void hideEnlargedView();

@@ -3,11 +3,21 @@
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/pictureregistry.h"
 
+#include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString FolderFileList::defaultMask()
 {
@@ -67,29 +77,120 @@ bool FolderFileList::matchesMask(const QString &name) const
 void FolderFileList::update()
 {
     m_names.clear();
+    m_exact.clear();
+    m_folded.clear();
+    m_leftOut = {};
     // An empty path names no folder; QDir would take it as the working folder.
     if (m_directory.isEmpty())
         return;
 
-    // System and Hidden so that nothing is filtered out by Qt; the checks below decide.
-    QDirIterator it(m_directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
+    // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
+    // told to Qt's file functions, so it is counted instead of listed.
+    const QByteArray native = QFile::encodeName(m_directory);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return;
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    QString canonicalFolder; // read once, for the first link met
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString name = utf8(raw);
         // Name first: it costs no stat call.
         if (!matchesMask(name))
             continue;
-        // isFile() follows symlinks and is false for directories, fifos, sockets and devices.
-        if (!it.fileInfo().isFile())
+        // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
+        struct stat info;
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
+        if (utf8.hasError()) {
+            ++m_leftOut.notUtf8;
+            continue;
+        }
+        struct stat own;
+        if (::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode)) {
+            // A link to a picture of this folder would be the same picture twice, and the
+            // commit would rename its target from under it.
+            if (canonicalFolder.isEmpty())
+                canonicalFolder = QFileInfo(m_directory).canonicalFilePath();
+            const QFileInfo target(QFileInfo(QDir(m_directory).filePath(name)).canonicalFilePath());
+            if (target.absolutePath() == canonicalFolder && matchesMask(target.fileName())) {
+                ++m_leftOut.linksWithin;
+                continue;
+            }
+        }
         m_names.append(name);
     }
 
-    std::sort(m_names.begin(), m_names.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        // Names equal but for case still need a fixed order.
-        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    sortNames(m_names);
+    m_exact.reserve(m_names.size());
+    m_folded.reserve(m_names.size());
+    for (int i = 0; i < int(m_names.size()); ++i) {
+        m_exact.insert(m_names[i], i);
+        const QString folded = m_names[i].toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, i);
+    }
+}
+
+namespace {
+
+// The name as the collation sees it: the digits of a commit prefix each stand alone, so that
+// numeric collation compares them one by one, as text.
+QString collationText(const QString &name)
+{
+    if (name.size() < 2 || name[0] != u'A' || !name[1].isDigit())
+        return name;
+    QString text = name.first(1);
+    qsizetype i = 1;
+    for (; i < name.size() && name[i].isDigit(); ++i) {
+        text += name[i];
+        text += u' ';
+    }
+    return text + name.sliced(i);
+}
+
+} // namespace
+
+void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
+{
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One key per name: a folder of thousands is sorted without a collation per comparison.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (const QString &name : names)
+        keys.push_back(collator.sortKey(collationText(name)));
+    std::vector<int> order(std::size_t(names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+        return c != 0 ? c < 0 : names[a] < names[b];
     });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const int i : order)
+        sorted.append(names[i]);
+    names = std::move(sorted);
+}
+
+QString FolderFileList::leftOutText(LeftOut leftOut)
+{
+    QStringList parts;
+    if (leftOut.notUtf8 == 1)
+        parts << QCoreApplication::translate("FolderFileList", "1 image laissée de côté : son nom n'est pas en UTF-8");
+    else if (leftOut.notUtf8 > 1)
+        parts << QCoreApplication::translate("FolderFileList", "%1 images laissées de côté : leur nom n'est pas en UTF-8")
+                     .arg(leftOut.notUtf8);
+    if (leftOut.linksWithin == 1)
+        parts << QCoreApplication::translate("FolderFileList", "1 lien laissé de côté : il mène à une image du dossier");
+    else if (leftOut.linksWithin > 1)
+        parts << QCoreApplication::translate("FolderFileList", "%1 liens laissés de côté : ils mènent à des images du dossier")
+                     .arg(leftOut.linksWithin);
+    return parts.join(QStringLiteral(" ; "));
 }
 
 const QStringList &FolderFileList::names() const
@@ -109,20 +210,11 @@ QString FolderFileList::at(int i) const
 
 int FolderFileList::IndexOf(const QString &name) const
 {
-    // The list is sorted case-insensitively first, so names equal but for case sit together
-    // and a binary search finds the first of them; commits look up every name of a folder.
-    const auto first = std::lower_bound(m_names.cbegin(), m_names.cend(), name, [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    if (first == m_names.cend() || QString::compare(*first, name, Qt::CaseInsensitive) != 0)
-        return -1;
-    // Linux lets Photo.jpg and photo.jpg live side by side: the exact name is the file
-    // meant, the case-blind match only stands in when there is none.
-    for (auto it = first; it != m_names.cend() && QString::compare(*it, name, Qt::CaseInsensitive) == 0; ++it) {
-        if (*it == name)
-            return int(it - m_names.cbegin());
-    }
-    return int(first - m_names.cbegin());
+    // Linux lets Photo.jpg and photo.jpg live side by side: the exact name is the file meant,
+    // the case-blind match only stands in when there is none.
+    if (const auto exact = m_exact.constFind(name); exact != m_exact.cend())
+        return *exact;
+    return m_folded.value(name.toCaseFolded(), -1);
 }
 
 std::vector<std::u16string> FolderFileList::namesU16() const

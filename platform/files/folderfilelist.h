@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// The picture files of one folder: regular files whose names match a mask,
-// sorted without regard to case. Reading is synchronous; use from one thread.
+// The picture files of one folder: regular files whose names match a mask, in natural order
+// (see sortNames). Reading is synchronous; use from one thread.
 class FolderFileList
 {
 public:
@@ -39,10 +41,33 @@ public:
     // Whether a file of that name would be listed.
     bool matchesMask(const QString &name) const;
 
+    // Pictures of the folder that the last reading left out of the list.
+    struct LeftOut
+    {
+        int notUtf8 = 0; // names whose bytes are not UTF-8 (x\377.jpg), which Qt cannot open
+        int linksWithin = 0; // symbolic links to another picture of the same folder
+    };
+    LeftOut leftOut() const { return m_leftOut; }
+    // What the status bar says of them, in one sentence; empty when none was left out.
+    static QString leftOutText(LeftOut leftOut);
+
+    // The order of a listing, as file managers show a folder: the collation of `locale` (the
+    // user's; the C locale, which has none, takes the common one), numbers by their value
+    // (2 before 10), letter case ignored, accented letters with their base letter. The
+    // commit's prefix (capital A and the digits after it) is kept in text order: its
+    // digits, zero-padded to one width in a folder, never merge with a former name that
+    // starts with digits, so that sorted by name is the sheet. Names equal but for case
+    // follow each other in a fixed order.
+    static void sortNames(QStringList &names, const QLocale &locale = QLocale());
+
 private:
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
     QString m_directory;
     QStringList m_names;
+    LeftOut m_leftOut;
+    // Exact names, and case-folded names to the first of them in the list.
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_folded;
 };

@@ -3,9 +3,12 @@
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -119,6 +122,12 @@ SettingsReadResult readSettingsFile(const QString &path)
     return result;
 }
 
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvalis/")
+           + QLatin1String(SettingsFileName);
+}
+
 SettingsWriteResult writeSettingsFile(const QString &path, const QString &currentFolder,
                                       const QString &moveFolder)
 {
@@ -130,6 +139,7 @@ SettingsWriteResult writeSettingsFile(const QString &path, const QString &curren
     data += moveFolder.toUtf8();
     data += "\r\n";
 
+    QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows at the open
     return writeWholeFile(path, data);
 }
 

@@ -10,6 +10,10 @@
 
 inline constexpr char SettingsFileName[] = "Orvalis.ini";
 
+// $XDG_CONFIG_HOME/orvalis/Orvalis.ini (default ~/.config/orvalis/Orvalis.ini), beside the
+// other files of ours.
+QString settingsPath();
+
 struct SettingsReadResult
 {
     enum class Status { Missing, Ok, Incorrect, ReadError };
@@ -32,7 +36,8 @@ struct SettingsWriteResult
     QString errorText; // system reason when !ok
 };
 
-// Creates or replaces the file whole or not at all; lines end with CR LF.
+// Creates the folder when needed, then creates or replaces the file whole or not at all;
+// lines end with CR LF.
 SettingsWriteResult writeSettingsFile(const QString &path, const QString &currentFolder,
                                       const QString &moveFolder);
 

@@ -364,3 +364,8 @@ QSize heifSize(int fd, qint64 size)
                       heif_image_handle_get_height(primary.get()));
     return shown.isEmpty() ? QSize() : shown;
 }
+
+QString heifLibraryVersion()
+{
+    return QString::fromLatin1(heif_get_version());
+}

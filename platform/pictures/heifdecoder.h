@@ -38,3 +38,6 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
 // The primary picture's size as shown, from the file's header boxes alone; an invalid
 // size when they cannot be read.
 QSize heifSize(int fd, qint64 size);
+
+// The libheif the program runs with, as "1.15.1".
+QString heifLibraryVersion();

@@ -272,3 +272,10 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
     result.image = std::move(image);
     return result;
 }
+
+QString jpegLibraryVersion()
+{
+    // libjpeg-turbo's version is known from its headers only: 2001005 for 2.1.5.
+    constexpr int number = LIBJPEG_TURBO_VERSION_NUMBER;
+    return QStringLiteral("%1.%2.%3").arg(number / 1000000).arg(number / 1000 % 1000).arg(number % 1000);
+}

@@ -37,3 +37,6 @@ inline constexpr qint64 jpegBlocksPerByte = 1000;
 // decodes, its missing part grey. No EXIF orientation is applied.
 DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
                           const std::function<bool()> &cancelled = {});
+
+// The libjpeg-turbo the program is built with, as "2.1.5".
+QString jpegLibraryVersion();

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the sheet of a running window through the AT-SPI tree, as a screen reader does.
 
 Usage: atspi_sheet_test.py CHILD. Runs inside a session bus with the accessibility bus

@@ -203,7 +203,7 @@ private slots:
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_dir->path()});
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant a.jpg en A0a.jpg",
-                                                   "Erreur en renommant b.jpg en A1b.jpg"}));
+                                                   "Une autre erreur :\nErreur en renommant b.jpg en A1b.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"a.jpg", "b.jpg"}));
         QVERIFY(!w.folder().PendingMoves);
     }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 
 // Each test starts the window in a fresh start directory, as the program does.
 class FormOrvalisTest : public QObject
@@ -33,6 +36,7 @@ class FormOrvalisTest : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_start;
+    std::unique_ptr<QTemporaryDir> m_config; // $XDG_CONFIG_HOME
     std::shared_ptr<RecordingDialogs> m_dialogs;
 
     std::unique_ptr<FormOrvalis> startWindow()
@@ -40,7 +44,8 @@ private:
         m_dialogs = std::make_shared<RecordingDialogs>();
         return std::make_unique<FormOrvalis>(m_start->path(), m_dialogs);
     }
-    QString ini() const { return m_start->filePath(QStringLiteral("Orvalis.ini")); }
+    QString ini() const { return m_config->filePath(QStringLiteral("orvalis/Orvalis.ini")); }
+    QString startDirIni() const { return m_start->filePath(QStringLiteral("Orvalis.ini")); }
     // A shown window on `folder`, its load finished.
     std::unique_ptr<FormOrvalis> openOn(const QString &folder)
     {
@@ -63,10 +68,14 @@ private slots:
     {
         m_start = std::make_unique<QTemporaryDir>();
         QVERIFY(m_start->isValid());
+        m_config = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_config->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     }
     void cleanup()
     {
         m_start.reset();
+        m_config.reset();
     }
 
     void windowHasItsControls()
@@ -150,12 +159,46 @@ private slots:
             QVERIFY(closeWindow(*w));
         }
         QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n" + photos.path().toUtf8() + "\r\n\r\n"));
+        // Nothing in the directory the program was started from.
+        QCOMPARE(QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
-        // The next start, from the same directory, reads both folders back.
+        // The next start, from another directory, reads both folders back.
+        m_start.reset();
+        m_start = std::make_unique<QTemporaryDir>();
         auto w = startWindow();
         QCOMPARE(w->folder().CurrentFolder, photos.path());
         QCOMPARE(w->moveFolder(), QString());
         QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    void theStartDirectorysFileIsReadOnceAndMoved()
+    {
+        // Left there by an older version.
+        const QByteArray old = "[Orvalis]\r\n/photos/été\r\n/tri\r\nune quatrième ligne\r\n";
+        QVERIFY(writeBytes(startDirIni(), old));
+        {
+            auto w = startWindow();
+            QCOMPARE(w->folder().CurrentFolder, u"/photos/été"_s);
+            QCOMPARE(w->moveFolder(), u"/tri"_s);
+            QVERIFY(m_dialogs->messages.isEmpty());
+            QVERIFY(!QFile::exists(ini())); // written at close only
+            QVERIFY(closeWindow(*w));
+        }
+        QCOMPARE(readBytes(ini()), QByteArray("[Orvalis]\r\n/photos/été\r\n/tri\r\n"));
+        QCOMPARE(readBytes(startDirIni()), old); // the user's file is left as it was
+
+        // From now on the file in its place is the one read.
+        QVERIFY(writeBytes(startDirIni(), "[Orvalis]\r\n/ancien\r\n/ancien\r\n"));
+        auto w = startWindow();
+        QCOMPARE(w->folder().CurrentFolder, u"/photos/été"_s);
+        QCOMPARE(w->moveFolder(), u"/tri"_s);
+
+        // An incorrect one in the start directory is told as before.
+        QVERIFY(QFile::remove(ini()));
+        QVERIFY(writeBytes(startDirIni(), "[orvalis]\r\n"));
+        w = startWindow();
+        QCOMPARE(m_dialogs->messages, QStringList({"Fichier Orvalis.ini incorrect"}));
+        QCOMPARE(w->folder().CurrentFolder, m_start->path());
     }
 
     void readingTheSettingsFile_data()
@@ -176,6 +219,7 @@ private slots:
         QFETCH(bool, incorrect);
         QFETCH(QString, current);
         QFETCH(QString, move);
+        QVERIFY(QDir().mkpath(QFileInfo(ini()).path()));
         QVERIFY(writeBytes(ini(), content));
         auto w = startWindow();
         if (incorrect) {
@@ -227,7 +271,7 @@ private slots:
     {
         auto w = startWindow();
         // A folder in the file's place: the write fails, whoever runs the test.
-        QVERIFY(QDir(m_start->path()).mkdir(QStringLiteral("Orvalis.ini")));
+        QVERIFY(QDir().mkpath(ini()));
         QVERIFY(closeWindow(*w));
         QCOMPARE(m_dialogs->messages.size(), 1);
         QVERIFY(m_dialogs->messages.first().contains(ini()));

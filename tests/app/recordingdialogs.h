@@ -24,6 +24,8 @@ public:
     }
 
     void showMessage(QWidget *, const QString &text) override { messages << text; }
+    QStringList abouts; // "title: text"
+    void showAbout(QWidget *, const QString &title, const QString &text) override { abouts << title + QStringLiteral(": ") + text; }
     bool confirm(QWidget *, const QString &text) override
     {
         questions << text;

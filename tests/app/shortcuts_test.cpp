@@ -1,12 +1,19 @@
 #include "app/dialogs/formaide.h"
 #include "app/formorvalis.h"
+#include "platform/files/settingsfile.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -138,6 +145,48 @@ private slots:
         QCOMPARE(modalOf("Contenu"), QStringLiteral("FormAide"));
     }
 
+    // "Aide › Contenu" tells what this program does: the prefix it writes, the drag, its
+    // sizes and its formats.
+    void helpTellsTheTruth()
+    {
+        const QString help = FormAide::helpLines().join(u'\n');
+        for (const char *said : {"un préfixe A0,", "A00, A01", "A000", "la faire glisser",
+                                 "et la relâcher sur l'emplacement destination", "64x64, 80x80 et \n96x96.",
+                                 ".JPG, .JPEG, .BMP, .GIF, .PNG", ".HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF",
+                                 "préfixes Axx", "double-cliquant"})
+            QVERIFY2(help.contains(QString::fromUtf8(said)), said);
+        for (const char *wrong : {"R01", "Rnn", "Rxx", "128", "second clic", "premier clic"})
+            QVERIFY2(!help.contains(QString::fromUtf8(wrong)), wrong);
+        // The window shows those lines.
+        FormAide aide;
+        QCOMPARE(aide.Memo1->toPlainText(), help);
+    }
+
+    void aboutTellsNameVersionLicenceAndLibraries()
+    {
+        FormOrvalis &w = start();
+        QStringList entries;
+        QMenu *aide = nullptr;
+        for (QAction *menu : w.menuBar()->actions())
+            if (menu->text().remove(u'&') == u"Aide")
+                aide = menu->menu();
+        QVERIFY(aide);
+        for (QAction *a : aide->actions())
+            entries << a->text() + (a->isEnabled() ? QString() : u" (grisé)"_s);
+        QCOMPARE(entries, QStringList({"Contenu", "À propos d'Orvalis"}));
+        windowAction(w, u"À propos d'Orvalis"_s)->trigger();
+        QCOMPARE(m_dialogs->abouts.size(), 1);
+        const QString about = m_dialogs->abouts.first();
+        QVERIFY2(about.startsWith(u"À propos d'Orvalis: Orvalis\nVersion 1.32\n"_s), qPrintable(about));
+        for (const QString &part : {u"GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)"_s,
+                                    u"Qt "_s + QString::fromLatin1(qVersion()), u"libjpeg-turbo "_s, u"libheif "_s})
+            QVERIFY2(about.contains(part), qPrintable(about));
+        // Real version numbers, not placeholders.
+        QVERIFY2(QRegularExpression(u"libjpeg-turbo \\d+\\.\\d+\\.\\d+, libheif \\d+\\.\\d+"_s).match(about).hasMatch(),
+                 qPrintable(about));
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
     void quitEndsWithoutQuestionOrSettings()
     {
         for (const char *name : {"a.png", "b.png"})
@@ -152,6 +201,7 @@ private slots:
         m_aide.reset();
         m_w.reset();
         QVERIFY(m_dialogs->questions.isEmpty());
+        QVERIFY(!QFile::exists(settingsPath()));
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Orvalis.ini"))));
     }
 };

@@ -1,6 +1,8 @@
 #include "app/commands/batchjournal.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
+#include "app/viewing/pictureview.h"
+#include "app/viewing/previewpane.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
@@ -11,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -18,6 +21,10 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -104,8 +111,10 @@ private slots:
             d->accept();
         });
         run("Renommer tout");
-        QCOMPARE(m_dialogs->messages.size(), 3);
-        QCOMPARE(m_dialogs->messages.first(), QStringLiteral("Erreur en renommant Mer1.png en ../x1.png"));
+        QCOMPARE(m_dialogs->messages,
+                 QStringList({"Erreur en renommant Mer1.png en ../x1.png",
+                              "2 autres erreurs :\nErreur en renommant Mer2.JPG en ../x2.JPG\n"
+                              "Erreur en renommant Mer3.jpg en ../x3.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"Mer1.png", "Mer2.JPG", "Mer3.jpg"}));
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("../x1.png")));
 
@@ -172,7 +181,7 @@ private slots:
         QCOMPARE(m_dialogs->messages, QStringList({"Erreur en renommant A01x.jpg en x.jpg"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({" nuit.jpg", "a01photo.jpg", "A01x.jpg", "x.jpg"}));
         // The sheet keeps its order; its entries take the new names.
-        QCOMPARE(sheetNames(w), QStringList({"x.jpg", "a01photo.jpg", "A01x.jpg", " nuit.jpg"}));
+        QCOMPARE(sheetNames(w), QStringList({"x.jpg", "A01x.jpg", "a01photo.jpg", " nuit.jpg"}));
     }
 
     void renameOneKeepsItSelectedAtItsPlace()
@@ -399,7 +408,8 @@ private slots:
         waitIdle();
         QCOMPARE(m_dialogs->messages,
                  QStringList({"Le fichier " + path("c.jpg") + " garde son nom : le nom " + path("A2c.jpg") + " est déjà pris",
-                              "Le fichier " + path("b.jpg") + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
+                              "Une autre erreur :\nLe fichier " + path("b.jpg")
+                                  + " a été renommé, déplacé ou supprimé depuis : il reste tel quel"}));
         QCOMPARE(namesOnDisk(m_dir->path()), QStringList({"A0a.jpg", "A2c.jpg", "A3d.jpg", "ailleurs.jpg", "c.jpg"}));
         QCOMPARE(readBytes(path("A2c.jpg")), QByteArray("autre"));
         QCOMPARE(w.folder().Sheet.count(), 5);
@@ -452,6 +462,167 @@ private slots:
         // Offered once: the next start asks nothing.
         m_w = std::make_unique<FormOrvalis>(m_dir->path(), m_dialogs);
         QCOMPARE(m_dialogs->choiceQuestions.size(), 1);
+    }
+
+    // 3 000 taken names: the first refusal in its box, the others gathered in one box at the
+    // end, which names the first 20 and counts the rest.
+    void manyFailuresMakeTwoBoxes()
+    {
+        constexpr int Count = 3000;
+        QVERIFY(makePicture(path("modele.jpg"), 8, 6));
+        QStringList names;
+        for (int i = 1; i <= Count; ++i) {
+            const QString name = u"p%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY(QFile::copy(path("modele.jpg"), path(name)));
+            // Taken by a folder, which the sheet does not list.
+            QVERIFY(QDir(m_dir->path()).mkdir(u"Mer%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'))));
+            names << name;
+        }
+        QVERIFY(QFile::remove(path("modele.jpg")));
+        startWindow();
+        QVERIFY(showFolder());
+        QCOMPARE(m_w->folder().Sheet.count(), Count);
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QCOMPARE(m_dialogs->messages[0], u"Erreur en renommant p0001.jpg en Mer0001.jpg"_s);
+        QStringList listed;
+        for (int i = 2; i <= 21; ++i)
+            listed << u"Erreur en renommant p%1.jpg en Mer%1.jpg"_s.arg(i, 4, 10, QLatin1Char('0'));
+        QCOMPARE(m_dialogs->messages[1], u"2999 autres erreurs :\n"_s + listed.join(u'\n') + u"\n… et 2979 autres."_s);
+        QCOMPARE(control<QLabel>(*m_w, "fileStatus")->text(), u"Aucune image renommée, 3000 échecs"_s);
+        QCOMPARE(namesOnDisk(m_dir->path()), names);
+
+        // The next command starts afresh: its first failure has its own box.
+        m_dialogs->messages.clear();
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        QCOMPARE(m_dialogs->messages[0], u"Erreur en renommant p0001.jpg en Mer0001.jpg"_s);
+        QVERIFY(m_dialogs->messages[1].startsWith(u"2999 autres erreurs :\n"_s));
+    }
+
+    // A name that is not UTF-8 and a link to another picture of the folder are left out of
+    // the sheet, told once in the status bar when the folder is shown, and left as they are.
+    void leftOutFilesAreTold()
+    {
+        QVERIFY(makePicture(path("a.jpg"), 40, 30));
+        QVERIFY(makePicture(path("b.jpg"), 40, 30));
+        const QByteArray raw = QFile::encodeName(m_dir->path()) + "/x\377.jpg";
+        QVERIFY(::link(QFile::encodeName(path("a.jpg")).constData(), raw.constData()) == 0);
+        QVERIFY(QFile::link(u"a.jpg"_s, path("lien.jpg")));
+        FormOrvalis &w = (startWindow(), *m_w);
+        QVERIFY(showFolder());
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg"}));
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(),
+                 u"1 image laissée de côté : son nom n'est pas en UTF-8 ; "
+                 "1 lien laissé de côté : il mène à une image du dossier"_s);
+        QVERIFY(m_dialogs->messages.isEmpty());
+
+        dragItem(w, 0, 1);
+        run("Valider");
+        QCOMPARE(control<QLabel>(w, "fileStatus")->text(), u"2 images renommées"_s);
+        QCOMPARE(sheetNames(w), QStringList({"A0b.jpg", "A1a.jpg"}));
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QCOMPARE(QFileInfo(path("lien.jpg")).symLinkTarget(), path("a.jpg"));
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    // After every command that changes files, the file panel says what was done in one
+    // sentence, and neither it nor the "Vue" page names a file no longer in the folder.
+    void eachCommandSaysWhatItDid()
+    {
+        QTemporaryDir home, elsewhere;
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+        FormOrvalis &w = open({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+        auto *status = control<QLabel>(w, "fileStatus");
+        const auto shown = [&w] { return w.preview()->CurrentPicture(); };
+        const auto pageEmpty = [&w] { return w.preview()->page()->picture().isNull(); };
+
+        // "Valider": the pressed picture is shown under its new name.
+        dragItem(w, 0, 4);
+        QTRY_COMPARE(shown(), u"a.jpg"_s);
+        run("Valider");
+        QCOMPARE(status->text(), u"5 images renommées"_s);
+        QCOMPARE(shown(), u"A4a.jpg"_s);
+        QVERIFY(!pageEmpty());
+
+        // "Annuler": the shown name has left the folder, the page lets it go.
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(status->text(), u"Renommage annulé"_s);
+        QCOMPARE(shown(), QString());
+        QVERIFY(pageEmpty());
+
+        // "Supprimer" of the pressed picture.
+        clickItem(w, 2, Qt::ControlModifier);
+        QTRY_COMPARE(shown(), u"c.jpg"_s);
+        QVERIFY(!pageEmpty());
+        run("Supprimer");
+        QCOMPARE(status->text(), u"1 image mise à la corbeille"_s);
+        QCOMPARE(shown(), QString());
+        QVERIFY(pageEmpty());
+
+        // "Déplacer" of two, one of which cannot go.
+        QVERIFY(writeBytes(elsewhere.filePath("b.jpg"), "pris"));
+        clickItem(w, 0, Qt::ControlModifier);
+        clickItem(w, 1, Qt::ControlModifier);
+        clickItem(w, 2, Qt::ControlModifier);
+        QTRY_COMPARE(shown(), u"d.jpg"_s);
+        m_dialogs->folderAnswer = elsewhere.path();
+        run("Déplacer");
+        QCOMPARE(status->text(), u"2 images déplacées vers %1, 1 échec"_s.arg(elsewhere.path()));
+        QCOMPARE(shown(), QString());
+        QCOMPARE(sheetNames(w), QStringList({"b.jpg", "e.jpg"}));
+
+        // The undo of a move brings the files back.
+        run("Annuler");
+        waitIdle();
+        QCOMPARE(status->text(), u"Déplacement annulé"_s);
+        QCOMPARE(sheetNames(w), QStringList({"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+
+        // "Renommer": the page follows the file.
+        clickItem(w, 3);
+        QTRY_COMPARE(shown(), u"e.jpg"_s);
+        whenDialogOpens([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_newNameEdit"))->setText(QStringLiteral("f.jpg"));
+            d->accept();
+        });
+        run("Renommer");
+        QCOMPARE(status->text(), u"1 image renommée"_s);
+        QCOMPARE(shown(), u"f.jpg"_s);
+
+        // "Renommer tout", and "Axx" with no prefix to take off.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("Mer"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(status->text(), u"4 images renommées"_s);
+        QCOMPARE(shown(), u"Mer4.jpg"_s);
+        run("Axx");
+        QCOMPARE(status->text(), u"Aucune image renommée"_s);
+
+        // Refusals are counted.
+        whenDialogOpens([](QDialog *d) {
+            static_cast<FormRenAll *>(d)->setBaseName(QStringLiteral("../x"));
+            d->accept();
+        });
+        run("Renommer tout");
+        waitIdle();
+        QCOMPARE(status->text(), u"Aucune image renommée, 4 échecs"_s);
+        QCOMPARE(shown(), u"Mer4.jpg"_s);
+        QVERIFY(!pageEmpty());
     }
 
     // A move to another file system is undone by moving the files back.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under Xvfb with its own session bus and the accessibility bus turned on,
 # as a screen reader turns it on, with ORVALIS_A11Y_BUS=1 set for it. Exits 77 (skipped)
 # where that cannot be had.

@@ -1,3 +1,4 @@
+#include "core/naming.h"
 #include "platform/files/folderfilelist.h"
 #include "platform/files/posixio.h"
 #include "platform/files/settingsfile.h"
@@ -18,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -87,8 +89,13 @@ private slots:
     void mask_data();
     void mask();
     void nonRegularEntriesExcluded();
+    void namesNotUtf8AndLinksWithinAreLeftOut();
     void sortOrder_data();
     void sortOrder();
+    void sortOrderFollowsTheLocale_data();
+    void sortOrderFollowsTheLocale();
+    void commitPrefixesKeepTheSheetOrder_data();
+    void commitPrefixesKeepTheSheetOrder();
     void indexOf_data();
     void indexOf();
     void updateRereads();
@@ -104,6 +111,8 @@ private slots:
     void settingsNotARegularFile_data();
     void settingsNotARegularFile();
     void settingsReadError();
+    void settingsWriteMakesItsFolder();
+    void settingsPathFollowsTheConfigurationHome();
     void settingsWriteFailure_data();
     void settingsWriteFailure();
     void readAllGoesOnToTheEnd_data();
@@ -140,7 +149,7 @@ void FilesTest::mask_data()
                        u".hidden.jpg"_s, u"Été.jpg"_s, u"c.jpg.txt"_s, u"x.jpgx"_s,
                        u"y.jpe"_s, u"g.tif"_s, u"jpg"_s, u"png.txt"_s, u".jpgrc"_s}
         << QStringList{u".hidden.jpg"_s, u"A.JPG"_s, u"b.Jpeg"_s, u"d.BMP"_s, u"e.gif"_s,
-                       u"f.pNg"_s, u"Été.jpg"_s};
+                       u"Été.jpg"_s, u"f.pNg"_s};
     QTest::newRow("default mask with the extra formats")
         << FolderFileList::defaultMask()
         << QStringList{u"a.jpg"_s, u"g.tif"_s, u"h.HEIC"_s, u"i.webp"_s, u"j.avif"_s, u"k.heif"_s,
@@ -210,13 +219,54 @@ void FilesTest::nonRegularEntriesExcluded()
     const int socketFd = bindSocket(base + u"sock.png"_s);
     QVERIFY(socketFd >= 0);
     const auto closeSocket = qScopeGuard([socketFd] { ::close(socketFd); });
-    QVERIFY(QFile::link(base + u"real.jpg"_s, base + u"link.jpg"_s));
+    // Followed to a picture elsewhere (one of this folder is left out, see below).
+    QTemporaryDir other;
+    QVERIFY(makeFiles(other.path(), {u"elsewhere.jpg"_s}));
+    QVERIFY(QFile::link(other.filePath(u"elsewhere.jpg"_s), base + u"link.jpg"_s));
     QVERIFY(QFile::link(base + u"dir.jpg"_s, base + u"dirlink.png"_s));
     QVERIFY(QFile::link(base + u"nowhere.jpg"_s, base + u"broken.gif"_s));
 
     FolderFileList list;
     list.setDirectory(dir.path());
     QCOMPARE(list.names(), (QStringList{u"link.jpg"_s, u"real.jpg"_s}));
+}
+
+void FilesTest::namesNotUtf8AndLinksWithinAreLeftOut()
+{
+    QTemporaryDir dir, elsewhere;
+    QVERIFY(dir.isValid() && elsewhere.isValid());
+    QVERIFY(makeFiles(dir.path(), {u"a.jpg"_s, u"notes.txt"_s}));
+    QVERIFY(makeFiles(elsewhere.path(), {u"loin.jpg"_s}));
+    // Names from an old card: Latin-1 bytes, not UTF-8.
+    for (const QByteArray &name : {QByteArray("x\377.jpg"), QByteArray("\xe9t\xe9.JPG"), QByteArray("y\377.txt")}) {
+        const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QVERIFY(QFile::link(u"a.jpg"_s, dir.filePath(u"lien.jpg"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"a.jpg"_s), dir.filePath(u"lien absolu.jpg"_s)));
+    QVERIFY(QFile::link(u"lien.jpg"_s, dir.filePath(u"lien de lien.jpg"_s)));
+    QVERIFY(QFile::link(elsewhere.filePath(u"loin.jpg"_s), dir.filePath(u"ailleurs.jpg"_s)));
+    QVERIFY(QFile::link(u"notes.txt"_s, dir.filePath(u"texte.jpg"_s)));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    // A link to a file elsewhere, or to a file that is no picture of the sheet, stays.
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"ailleurs.jpg"_s, u"texte.jpg"_s}));
+    QCOMPARE(list.leftOut().notUtf8, 2);
+    QCOMPARE(list.leftOut().linksWithin, 3);
+    QCOMPARE(FolderFileList::leftOutText(list.leftOut()),
+             u"2 images laissées de côté : leur nom n'est pas en UTF-8 ; "
+             "3 liens laissés de côté : ils mènent à des images du dossier"_s);
+
+    // Read again: counted afresh.
+    QVERIFY(QFile::remove(dir.filePath(u"lien.jpg"_s))); // lien de lien.jpg now leads nowhere
+    QVERIFY(QFile::remove(dir.filePath(u"lien absolu.jpg"_s)));
+    QVERIFY(::unlink((QFile::encodeName(dir.path()) + "/x\377.jpg").constData()) == 0);
+    list.update();
+    QCOMPARE(list.names(), (QStringList{u"a.jpg"_s, u"ailleurs.jpg"_s, u"texte.jpg"_s}));
+    QCOMPARE(FolderFileList::leftOutText(list.leftOut()), u"1 image laissée de côté : son nom n'est pas en UTF-8"_s);
+    QVERIFY(FolderFileList::leftOutText({}).isEmpty());
 }
 
 void FilesTest::sortOrder_data()
@@ -228,8 +278,18 @@ void FilesTest::sortOrder_data()
     QTest::newRow("names equal but for case")
         << QStringList{u"A.jpg"_s, u"a.jpg"_s, u"B.jpg"_s, u"b.JPG"_s, u"c.jpg"_s};
     QTest::newRow("digits and dots")
-        << QStringList{u"1.jpg"_s, u"10.jpg"_s, u"9.jpg"_s, u"x.jpg"_s, u"X.jpg.png"_s,
+        << QStringList{u"1.jpg"_s, u"9.jpg"_s, u"10.jpg"_s, u"x.jpg"_s, u"X.jpg.png"_s,
                        u"x1.jpg"_s};
+    // As file managers and `ls -v` list it.
+    QTest::newRow("numbers and accents")
+        << QStringList{u"1.jpg"_s, u"2.jpg"_s, u"10.jpg"_s, u"11.jpg"_s, u"20.jpg"_s, u"eau.jpg"_s,
+                       u"Été.jpg"_s, u"zèbre.jpg"_s};
+    QTest::newRow("numbers inside names")
+        << QStringList{u"IMG_2.jpg"_s, u"img_9.jpg"_s, u"IMG_10.jpg"_s, u"IMG_10a.jpg"_s, u"IMG_100.jpg"_s,
+                       u"Mer1.jpg"_s, u"Mer02.jpg"_s, u"Mer3.jpg"_s, u"Mer10.jpg"_s};
+    // The commit's prefixes: text order, so that A09 stays before A10 whatever follows.
+    QTest::newRow("commit prefixes over names with digits")
+        << QStringList{u"a.jpg"_s, u"A08999.jpg"_s, u"A091.jpg"_s, u"A10IMG_5.jpg"_s, u"A11.jpg"_s, u"Abc.jpg"_s};
 }
 
 void FilesTest::sortOrder()
@@ -246,6 +306,61 @@ void FilesTest::sortOrder()
     FolderFileList list;
     list.setDirectory(dir.path());
     QCOMPARE(list.names(), expected);
+}
+
+void FilesTest::sortOrderFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("French") << u"fr_FR"_s
+                            << QStringList{u"cote.jpg"_s, u"côte.jpg"_s, u"Été.jpg"_s, u"zèbre.jpg"_s};
+    QTest::newRow("C: the common collation") << u"C"_s
+                                             << QStringList{u"cote.jpg"_s, u"côte.jpg"_s, u"Été.jpg"_s, u"zèbre.jpg"_s};
+    // Swedish puts its ä after z.
+    QTest::newRow("Swedish") << u"sv_SE"_s << QStringList{u"ara.jpg"_s, u"zon.jpg"_s, u"ärm.jpg"_s};
+    QTest::newRow("German") << u"de_DE"_s << QStringList{u"ara.jpg"_s, u"ärm.jpg"_s, u"zon.jpg"_s};
+}
+
+void FilesTest::sortOrderFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    QStringList names = expected;
+    std::reverse(names.begin(), names.end());
+    FolderFileList::sortNames(names, QLocale(locale));
+    QCOMPARE(names, expected);
+}
+
+void FilesTest::commitPrefixesKeepTheSheetOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("9") << 9;
+    QTest::newRow("10") << 10;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("10 001") << 10001;
+    QTest::newRow("12 345") << 12345;
+}
+
+void FilesTest::commitPrefixesKeepTheSheetOrder()
+{
+    // The names a commit gives a sheet of `count` pictures whose former names start with
+    // numbers of every length, in an order unrelated to them.
+    QFETCH(int, count);
+    const int digits = PositionDigits(count);
+    QStringList sheet;
+    for (int p = 0; p < count; ++p) {
+        const int former = (p * 7919) % (count + 13);
+        const QString name = p % 3 == 0 ? u"%1.jpg"_s.arg(former)
+                             : p % 3 == 1 ? u"%1_IMG.jpg"_s.arg(former * 1000)
+                                          : u"photo%1.jpg"_s.arg(former);
+        sheet << QString::fromStdU16String(OrderPrefix(p, digits)) + name;
+    }
+    QStringList listed = sheet;
+    std::reverse(listed.begin(), listed.end());
+    for (const char *locale : {"fr_FR", "C", "en_US"}) {
+        FolderFileList::sortNames(listed, QLocale(QString::fromLatin1(locale)));
+        QCOMPARE(listed, sheet);
+    }
 }
 
 void FilesTest::indexOf_data()
@@ -577,12 +692,29 @@ void FilesTest::settingsReadError()
     QVERIFY(read.moveFolder.isEmpty());
 }
 
+void FilesTest::settingsWriteMakesItsFolder()
+{
+    // The first close of a user's first run: no orvalis folder in the configuration yet.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"config/orvalis/Orvalis.ini"_s);
+    QVERIFY(writeSettingsFile(path, u"/a"_s, u"/b"_s).ok);
+    QCOMPARE(readBytes(path), QByteArray("[Orvalis]\r\n/a\r\n/b\r\n"));
+}
+
+void FilesTest::settingsPathFollowsTheConfigurationHome()
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/ailleurs");
+    QCOMPARE(settingsPath(), u"/tmp/ailleurs/orvalis/Orvalis.ini"_s);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 void FilesTest::settingsWriteFailure_data()
 {
     QTest::addColumn<QString>("relativePath");
 
     QTest::newRow("parent is a file") << u"file/Orvalis.ini"_s;
-    QTest::newRow("parent missing") << u"missing/Orvalis.ini"_s;
     QTest::newRow("path is a folder") << u"folder"_s;
 }
 
