@@ -320,13 +320,6 @@ Do you want to delete it permanently?</translation>
     </message>
 </context>
 <context>
-    <name>FolderSheet</name>
-    <message>
-        <source>Ko</source>
-        <translation>KB</translation>
-    </message>
-</context>
-<context>
     <name>FolderFileList</name>
     <message>
         <source>1 image laissée de côté : son nom n&apos;est pas en UTF-8</source>
@@ -343,6 +336,13 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>%1 liens laissés de côté : ils mènent à des images du dossier</source>
         <translation>%1 links left out: they lead to pictures of the folder</translation>
+    </message>
+</context>
+<context>
+    <name>FolderSheet</name>
+    <message>
+        <source>Ko</source>
+        <translation>KB</translation>
     </message>
 </context>
 <context>
