@@ -85,8 +85,9 @@ public:
     // an invalid size when the header cannot be read.
     QSize readSize(const QString &path, bool upright) const;
 
-    // Memory one decode may take: the decoded picture, the decoder's own buffers and the
-    // conversion to RGB32 together. A 64 Mpx picture still decodes whole; a larger JPEG
+    // Memory the decodes of the process take together (DecodeBudget): the decoded
+    // pictures, the decoders' own buffers and the conversions to RGB32. A decode waits for
+    // its share while others hold it. A 64 Mpx picture still decodes whole; a larger JPEG
     // or plain PNG is read reduced for a thumbnail or a view.
     static constexpr qint64 MaxDecodeBytes = qint64(256) * 1024 * 1024;
 
