@@ -206,7 +206,7 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
             thumb.fullWidth = head.width;
             thumb.fullHeight = head.height;
             thumb.fromEmbeddedThumbnail = true;
-            makeUpright(&thumb, orientation);
+            makeUpright(&thumb, orientation, request.turnLater);
             return thumb;
         }
     }
@@ -215,7 +215,7 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
         return cannotRead(error);
     DecodedPicture decoded =
             decodeJpeg(data, box, PictureRegistry::MaxDecodeBytes, request.cancelled);
-    makeUpright(&decoded, orientation);
+    makeUpright(&decoded, orientation, request.turnLater);
     return decoded;
 }
 

@@ -31,6 +31,9 @@ struct PictureRequest
     // JPEG and HEIF with a box: answer with the file's own thumbnail when it has the
     // picture's aspect and covers the box's fit, reading only the bytes it takes.
     bool embeddedThumbnail = false;
+    // With upright, a JPEG's image is left as stored and its orientation handed back in
+    // DecodedPicture::orientation, for a caller that turns it once scaled down.
+    bool turnLater = false;
 };
 
 struct DecodedPicture
@@ -51,6 +54,9 @@ struct DecodedPicture
     QString errorText;
     // The image is the file's embedded EXIF thumbnail, not a decode of the picture.
     bool fromEmbeddedThumbnail = false;
+    // The EXIF orientation the image still needs (PictureRequest::turnLater), else 1.
+    // The full size above is upright all the same.
+    int orientation = 1;
 };
 
 // The reason given with a picture refused as TooLarge.

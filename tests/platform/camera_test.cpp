@@ -1,3 +1,4 @@
+#include "platform/pictures/orientation.h"
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailbuilder.h"
@@ -132,6 +133,15 @@ void CameraTest::orientations()
         QVERIFY(isGreen(near(whole.image, whole.image.rect(), Corner(green), 2)));
     }
     QCOMPARE(registry.readSize(path, true), upright);
+    // Left as stored for a caller that turns it later, with the same upright size.
+    PictureRequest later {path, QSize()};
+    later.turnLater = true;
+    const DecodedPicture asStored = registry.read(later);
+    QCOMPARE(asStored.status, Status::Ok);
+    QCOMPARE(asStored.orientation, orientation);
+    QCOMPARE(QSize(asStored.fullWidth, asStored.fullHeight), upright);
+    QCOMPARE(asStored.image.size(), QSize(48, 24));
+    QCOMPARE(uprightImage(asStored.image, orientation), registry.read({path, QSize()}).image);
 
     // 96 px: the picture fills R = FitRect in the thumbnail, framed by one black pixel.
     const ThumbResult thumb = buildThumbnail(path, 96);
