@@ -48,7 +48,8 @@ QImage scaledUpright(const QImage &picture, int orientation, int fullWidth, int 
 // decode; the result is then of no use to anybody.
 ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
                      const PictureOptions &options, const QString &cacheRoot,
-                     const std::function<bool()> &cancelled, bool *placeholder)
+                     ThumbnailCacheWriter *cacheWriter, const std::function<bool()> &cancelled,
+                     bool *placeholder)
 {
     ThumbResult result;
     struct stat info;
@@ -100,9 +101,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
                                                 decoded.fullWidth, decoded.fullHeight, thumbSize),
                                   decoded.fullWidth, decoded.fullHeight, thumbSize);
         if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
-            cache.store(absolute, mtime, qint64(info.st_size),
-                        uprightImage(decoded.image, decoded.orientation),
-                        QSize(decoded.fullWidth, decoded.fullHeight));
+            cacheWriter->store(cacheRoot, absolute, mtime, qint64(info.st_size), decoded.image,
+                               decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight));
         return result;
     case Status::NotFound: // vanished since the stat
     case Status::Cancelled:
@@ -116,7 +116,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     case Status::Unreadable:
     case Status::TooLarge:
         if (shared)
-            cache.storeFailure(absolute, mtime);
+            cacheWriter->storeFailure(cacheRoot, absolute, mtime);
         break;
     }
     if (!showsPlaceholder(decoded, path)) {
@@ -227,8 +227,8 @@ void ThumbnailBuilder::submitMore()
             if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot, stale,
-                                          &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot,
+                                          &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;
             result.generation = generation;
