@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -36,6 +38,59 @@ qint64 pngRowBytes(const QByteArray &head)
 }
 
 } // namespace
+
+DecodeBudget::DecodeBudget(qint64 total)
+    : m_total(total)
+    , m_available(total)
+{
+}
+
+DecodeBudget &DecodeBudget::shared()
+{
+    static DecodeBudget budget(PictureRegistry::MaxDecodeBytes);
+    return budget;
+}
+
+DecodeBudget::Answer DecodeBudget::take(qint64 bytes, const std::function<bool()> &cancelled)
+{
+    if (bytes > m_total)
+        return Answer::TooLarge;
+    bytes = std::max<qint64>(bytes, 0);
+    std::unique_lock lock(m_mutex);
+    const quint64 ticket = m_nextTicket++;
+    m_waiting.push_back(ticket);
+    for (;;) {
+        if (m_waiting.front() == ticket && m_available >= bytes) {
+            m_waiting.pop_front();
+            m_available -= bytes;
+            m_changed.notify_all(); // the next in line may fit as well
+            return Answer::Granted;
+        }
+        if (cancelled) {
+            if (cancelled()) {
+                std::erase(m_waiting, ticket);
+                m_changed.notify_all(); // the next in line may be first now
+                return Answer::Cancelled;
+            }
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        } else {
+            m_changed.wait(lock);
+        }
+    }
+}
+
+void DecodeBudget::give(qint64 bytes)
+{
+    const std::lock_guard lock(m_mutex);
+    m_available += std::max<qint64>(bytes, 0);
+    m_changed.notify_all();
+}
+
+qint64 DecodeBudget::available() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_available;
+}
 
 qint64 decodeCost(QSize decoded, QImage::Format format)
 {

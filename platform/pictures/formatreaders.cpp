@@ -206,7 +206,7 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
             thumb.fullWidth = head.width;
             thumb.fullHeight = head.height;
             thumb.fromEmbeddedThumbnail = true;
-            makeUpright(&thumb, orientation);
+            makeUpright(&thumb, orientation, request.turnLater);
             return thumb;
         }
     }
@@ -215,7 +215,7 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
         return cannotRead(error);
     DecodedPicture decoded =
             decodeJpeg(data, box, PictureRegistry::MaxDecodeBytes, request.cancelled);
-    makeUpright(&decoded, orientation);
+    makeUpright(&decoded, orientation, request.turnLater);
     return decoded;
 }
 
@@ -256,6 +256,8 @@ DecodedPicture readWithQt(OpenedFile &opened, const QByteArray &format,
 
     const QSize full = reader.size();
     QSize decoded = full;
+    // A reader that announces no size may take what Qt's allocation limit allows.
+    qint64 cost = PictureRegistry::MaxDecodeBytes;
     if (full.isValid()) {
         result.fullWidth = full.width();
         result.fullHeight = full.height();
@@ -271,8 +273,13 @@ DecodedPicture readWithQt(OpenedFile &opened, const QByteArray &format,
                 reader.setScaledSize(decoded);
             }
         }
-        if (decodeCost(decoded, pixelFormat) > PictureRegistry::MaxDecodeBytes)
-            return tooLarge(full);
+        cost = decodeCost(decoded, pixelFormat);
+    }
+    DecodeShare share;
+    switch (share.take(cost, request.cancelled)) {
+    case DecodeBudget::Answer::Granted: break;
+    case DecodeBudget::Answer::TooLarge: return tooLarge(full);
+    case DecodeBudget::Answer::Cancelled: result.status = Status::Cancelled; return result;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {

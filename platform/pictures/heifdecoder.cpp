@@ -4,6 +4,7 @@
 #include "core/jpeghead.h"
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
+#include "platform/pictures/decodebudget.h"
 
 #include <QCoreApplication>
 
@@ -201,6 +202,20 @@ QImage averagedRgb(const uint8_t *pixels, int width, int height, int stride, int
 // reduced for `box` by a whole factor where it still covers the box's fit.
 DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle, QSize box)
 {
+    // The declared size, before its rotation and crop, is what the decoder allocates.
+    DecodeShare share;
+    const qint64 cost = heifDecodeCost(
+            std::max(heif_image_handle_get_width(handle), heif_image_handle_get_ispe_width(handle)),
+            std::max(heif_image_handle_get_height(handle), heif_image_handle_get_ispe_height(handle)));
+    switch (share.take(cost, *source.cancelled)) {
+    case DecodeBudget::Answer::Granted: break;
+    case DecodeBudget::Answer::TooLarge: return tooLarge(QSize(0, 0));
+    case DecodeBudget::Answer::Cancelled: {
+        DecodedPicture cancelled;
+        cancelled.status = Status::Cancelled;
+        return cancelled;
+    }
+    }
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;

@@ -26,7 +26,8 @@ qint64 heifDecodeCost(int width, int height);
 // pread, the file offset is left alone). With `embeddedThumbnail` and a box, the file's
 // own thumbnail stands in when it has the picture's aspect and covers the box's fit, and
 // only its bytes are read. The picture's declared size is checked against maxBytes
-// (heifDecodeCost) before anything is decoded: TooLarge then. Unreadable for a damaged
+// (heifDecodeCost) before anything is decoded: TooLarge then. The decode then waits for
+// that share of DecodeBudget::shared(). Unreadable for a damaged
 // file or one this libheif has no decoder for (errorText says why), CannotOpen when the
 // system refuses a read, Cancelled when `cancelled` answered true; it is asked before
 // every read from the file, so between the tiles of a large picture. libheif has no

@@ -1,6 +1,7 @@
 #include "platform/pictures/jpegdecoder.h"
 
 #include "core/geometry.h"
+#include "platform/pictures/decodebudget.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -31,6 +32,10 @@ struct ErrorManager
     char message[JMSG_LENGTH_MAX];
 };
 
+// libjpeg's rows, tables and pools besides the output and the coefficients: a few
+// megabytes for the widest pictures.
+constexpr qint64 JpegWorkingBytes = 8 * 1024 * 1024;
+
 // Everything libjpeg writes lives here, in the caller's frame, so nothing the jump back
 // returns to is left indeterminate and no destructor is skipped. cinfo comes first: the
 // progress monitor finds the session from libjpeg's pointer to it.
@@ -44,6 +49,7 @@ struct JpegSession
     int boxWidth;
     int boxHeight;
     qint64 maxBytes;
+    qint64 share; // taken from DecodeBudget::shared(), given back by decodeJpeg
     const std::function<bool()> *cancelled;
     QImage *image;
     int fullWidth;
@@ -144,10 +150,20 @@ void decodeSteps(JpegSession *s)
         s->tooLarge = true;
         return;
     }
-    // What the output leaves of the budget bounds libjpeg's own buffers (a progressive
-    // picture keeps every coefficient of the full picture, whatever the output scale);
-    // past it libjpeg fails, no swap.
-    cinfo->mem->max_memory_to_use = long(s->maxBytes - outputBytes);
+    // The decode's share of the program's budget: the output, the coefficients of every
+    // block that a picture of several scans keeps whatever the output scale, and libjpeg's
+    // rows and tables. What the output leaves of it bounds libjpeg's own buffers; past
+    // that libjpeg fails, no swap.
+    const qint64 coefficients =
+            jpeg_has_multiple_scans(cinfo) ? blocks * qint64(sizeof(JBLOCK)) : 0;
+    const qint64 share = std::min(s->maxBytes, outputBytes + coefficients + JpegWorkingBytes);
+    switch (DecodeBudget::shared().take(share, *s->cancelled)) {
+    case DecodeBudget::Answer::Granted: break;
+    case DecodeBudget::Answer::TooLarge: s->tooLarge = true; return;
+    case DecodeBudget::Answer::Cancelled: s->wasCancelled = true; return;
+    }
+    s->share = share;
+    cinfo->mem->max_memory_to_use = long(share - outputBytes);
     *s->image = QImage(int(width), int(height), QImage::Format_RGB32);
     if (s->image->isNull()) {
         s->tooLarge = true;
@@ -238,6 +254,8 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
     const bool finished = guardedDecode(&session);
     // Safe also when creation failed: libjpeg clears its memory manager pointer first.
     jpeg_destroy_decompress(&session.cinfo);
+    if (session.share > 0)
+        DecodeBudget::shared().give(session.share);
 
     DecodedPicture result;
     result.fullWidth = session.fullWidth;

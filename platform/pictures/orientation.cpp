@@ -7,10 +7,7 @@
 
 #include <utility>
 
-namespace {
-
-// The stored picture turned upright by an EXIF orientation (1..8).
-QImage orient(const QImage &image, int orientation)
+QImage uprightImage(const QImage &image, int orientation)
 {
     switch (orientation) {
     case 2: return image.mirrored(true, false);
@@ -24,19 +21,19 @@ QImage orient(const QImage &image, int orientation)
     }
 }
 
-} // namespace
-
 QSize turned(QSize size, bool swap)
 {
     return swap ? size.transposed() : size;
 }
 
-void makeUpright(DecodedPicture *picture, int orientation)
+void makeUpright(DecodedPicture *picture, int orientation, bool later)
 {
     if (orientation <= 1)
         return;
-    if (!picture->image.isNull())
-        picture->image = orient(picture->image, orientation);
+    if (later)
+        picture->orientation = orientation;
+    else if (!picture->image.isNull())
+        picture->image = uprightImage(picture->image, orientation);
     if (OrientationSwapsAxes(orientation))
         std::swap(picture->fullWidth, picture->fullHeight);
 }

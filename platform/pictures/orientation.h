@@ -2,6 +2,7 @@
 
 #include "platform/pictures/pictureregistry.h"
 
+#include <QImage>
 #include <QSize>
 
 // Pictures turned upright by their EXIF orientation (1..8; 1 or any other value leaves
@@ -10,5 +11,9 @@
 // `size` with its sides exchanged when `swap`: stored to upright, or back.
 QSize turned(QSize size, bool swap);
 
-// Upright with the given orientation: the image turned and the full size swapped.
-void makeUpright(DecodedPicture *picture, int orientation);
+// The image turned upright by the given orientation.
+QImage uprightImage(const QImage &image, int orientation);
+
+// Upright with the given orientation: the full size swapped, and the image turned unless
+// `later`, which leaves it as stored with the orientation it needs.
+void makeUpright(DecodedPicture *picture, int orientation, bool later = false);

@@ -31,6 +31,9 @@ struct PictureRequest
     // JPEG and HEIF with a box: answer with the file's own thumbnail when it has the
     // picture's aspect and covers the box's fit, reading only the bytes it takes.
     bool embeddedThumbnail = false;
+    // With upright, a JPEG's image is left as stored and its orientation handed back in
+    // DecodedPicture::orientation, for a caller that turns it once scaled down.
+    bool turnLater = false;
 };
 
 struct DecodedPicture
@@ -51,6 +54,9 @@ struct DecodedPicture
     QString errorText;
     // The image is the file's embedded EXIF thumbnail, not a decode of the picture.
     bool fromEmbeddedThumbnail = false;
+    // The EXIF orientation the image still needs (PictureRequest::turnLater), else 1.
+    // The full size above is upright all the same.
+    int orientation = 1;
 };
 
 // The reason given with a picture refused as TooLarge.
@@ -85,8 +91,9 @@ public:
     // an invalid size when the header cannot be read.
     QSize readSize(const QString &path, bool upright) const;
 
-    // Memory one decode may take: the decoded picture, the decoder's own buffers and the
-    // conversion to RGB32 together. A 64 Mpx picture still decodes whole; a larger JPEG
+    // Memory the decodes of the process take together (DecodeBudget): the decoded
+    // pictures, the decoders' own buffers and the conversions to RGB32. A decode waits for
+    // its share while others hold it. A 64 Mpx picture still decodes whole; a larger JPEG
     // or plain PNG is read reduced for a thumbnail or a view.
     static constexpr qint64 MaxDecodeBytes = qint64(256) * 1024 * 1024;
 

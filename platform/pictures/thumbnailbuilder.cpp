@@ -1,6 +1,9 @@
 #include "platform/pictures/thumbnailbuilder.h"
 
+#include "core/geometry.h"
+#include "core/jpeghead.h"
 #include "platform/files/systemerror.h"
+#include "platform/pictures/orientation.h"
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailcache.h"
 #include "platform/pictures/thumbrender.h"
@@ -26,12 +29,27 @@ using Status = DecodedPicture::Status;
 // drains results, few enough that memory stays bounded and the first cells come fast.
 constexpr int JobsAheadPerWorker = 4;
 
+// The decoded picture, as stored, scaled to the cell's R and then turned upright: turning
+// R's few pixels costs less than turning the decode. Qt's smooth scaling averages the same
+// areas either way round.
+QImage scaledUpright(const QImage &picture, int orientation, int fullWidth, int fullHeight,
+                     int thumbSize)
+{
+    const Rect r = FitRect(fullWidth, fullHeight, thumbSize, thumbSize, true);
+    if (orientation <= 1 || r.width() <= 0 || r.height() <= 0 || picture.isNull())
+        return uprightImage(picture, orientation);
+    const QSize stored = turned(QSize(r.width(), r.height()), OrientationSwapsAxes(orientation));
+    return uprightImage(picture.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                        orientation);
+}
+
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
 // decode; the result is then of no use to anybody.
 ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
                      const PictureOptions &options, const QString &cacheRoot,
-                     const std::function<bool()> &cancelled, bool *placeholder)
+                     ThumbnailCacheWriter *cacheWriter, const std::function<bool()> &cancelled,
+                     bool *placeholder)
 {
     ThumbResult result;
     struct stat info;
@@ -72,17 +90,19 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     PictureRequest request {path, QSize(side, side), cancelled};
     request.upright = options.upright;
     request.embeddedThumbnail = options.embeddedThumbnails;
+    request.turnLater = true;
     DecodedPicture decoded = registry.read(request);
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;
         result.pictureWidth = decoded.fullWidth;
         result.pictureHeight = decoded.fullHeight;
-        result.thumbnail =
-                render(decoded.image, decoded.fullWidth, decoded.fullHeight, thumbSize);
+        result.thumbnail = render(scaledUpright(decoded.image, decoded.orientation,
+                                                decoded.fullWidth, decoded.fullHeight, thumbSize),
+                                  decoded.fullWidth, decoded.fullHeight, thumbSize);
         if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
-            cache.store(absolute, mtime, qint64(info.st_size), decoded.image,
-                        QSize(decoded.fullWidth, decoded.fullHeight));
+            cacheWriter->store(cacheRoot, absolute, mtime, qint64(info.st_size), decoded.image,
+                               decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight));
         return result;
     case Status::NotFound: // vanished since the stat
     case Status::Cancelled:
@@ -96,7 +116,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     case Status::Unreadable:
     case Status::TooLarge:
         if (shared)
-            cache.storeFailure(absolute, mtime);
+            cacheWriter->storeFailure(cacheRoot, absolute, mtime);
         break;
     }
     if (!showsPlaceholder(decoded, path)) {
@@ -207,8 +227,8 @@ void ThumbnailBuilder::submitMore()
             if (stale())
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot, stale,
-                                          &placeholder);
+            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot,
+                                          &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;
             result.generation = generation;

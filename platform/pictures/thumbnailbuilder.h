@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pictures/pictureoptions.h"
+#include "platform/pictures/thumbnailcachewriter.h"
 
 #include <QImage>
 #include <QMetaType>
@@ -55,7 +56,8 @@ public:
     explicit ThumbnailBuilder(int workerCount = 0, QObject *parent = nullptr);
     // Cancels and waits for the workers: none touches the builder once it is gone. A
     // running JPEG decode stops at its next row or scan, any other decode is bounded by
-    // PictureRegistry::MaxDecodeBytes, so this does not wait long.
+    // PictureRegistry::MaxDecodeBytes, so this does not wait long. Then writes the entries
+    // of the shared thumbnail cache still queued, of every build.
     ~ThumbnailBuilder() override;
 
     // Starts building thumbnails of side thumbSize (at least 1) for `paths` (full paths,
@@ -96,6 +98,7 @@ private:
     int m_thumbSize = 0;
     PictureOptions m_options; // the running build's, taken at start()
     QString m_cacheRoot; // the shared thumbnail cache's, taken at start()
+    ThumbnailCacheWriter m_cacheWriter; // for every build, cancelled ones too
     ThumbRenderer m_renderer = nullptr; // as set
     ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
     int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit

@@ -1,3 +1,4 @@
+#include "platform/pictures/orientation.h"
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailbuilder.h"
@@ -84,6 +85,7 @@ private slots:
     void sharedCacheValidity_data();
     void sharedCacheValidity();
     void sharedCacheLeavesItselfAlone();
+    void sharedCacheKeepsEveryEntryAtAQuickClose();
 
 private:
     QTemporaryDir m_dir;
@@ -132,6 +134,15 @@ void CameraTest::orientations()
         QVERIFY(isGreen(near(whole.image, whole.image.rect(), Corner(green), 2)));
     }
     QCOMPARE(registry.readSize(path, true), upright);
+    // Left as stored for a caller that turns it later, with the same upright size.
+    PictureRequest later {path, QSize()};
+    later.turnLater = true;
+    const DecodedPicture asStored = registry.read(later);
+    QCOMPARE(asStored.status, Status::Ok);
+    QCOMPARE(asStored.orientation, orientation);
+    QCOMPARE(QSize(asStored.fullWidth, asStored.fullHeight), upright);
+    QCOMPARE(asStored.image.size(), QSize(48, 24));
+    QCOMPARE(uprightImage(asStored.image, orientation), registry.read({path, QSize()}).image);
 
     // 96 px: the picture fills R = FitRect in the thumbnail, framed by one black pixel.
     const ThumbResult thumb = buildThumbnail(path, 96);
@@ -328,6 +339,54 @@ void CameraTest::sharedCacheLeavesItselfAlone()
     const auto texts = pngTexts(readBytes(fail));
     QCOMPARE(texts.value("Thumb::URI"), ThumbnailCache::uriOf(broken));
     QCOMPARE(texts.value("Thumb::MTime"), QByteArray::number(mtimeOf(broken)));
+}
+
+// Entries are written behind the thumbnails: none is lost when the folder changes while
+// they are queued, nor when the builder goes at once after its last thumbnail (the window
+// closing). Pictures turned by their EXIF orientation are stored upright.
+void CameraTest::sharedCacheKeepsEveryEntryAtAQuickClose()
+{
+    const QString cacheHome = m_dir.filePath(u"cache-quick"_s);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < picture.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), 320, qRgb(0, 0, 255));
+    const QByteArray turned = withExif(jpegBytes(picture), 6); // stored left = upright top
+    QStringList folders[2];
+    for (int f = 0; f < 2; ++f) {
+        const QString folder = m_dir.filePath(u"quick%1"_s.arg(f));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 12; ++i) {
+            const QString path = folder + u"/p%1.jpg"_s.arg(i);
+            QVERIFY(writeBytes(path, i == 5 ? QByteArray("not a picture") : turned));
+            folders[f].append(path);
+        }
+    }
+
+    OptionsGuard options(PictureOptions {true, true, true});
+    auto *builder = new ThumbnailBuilder(2);
+    QSignalSpy finished(builder, &ThumbnailBuilder::finished);
+    builder->start(folders[0], 72);
+    QVERIFY(finished.wait(20000));
+    builder->start(folders[1], 72);
+    QVERIFY(finished.wait(20000));
+    delete builder;
+
+    for (const QStringList &paths : folders) {
+        for (const QString &path : paths) {
+            const QString name = ThumbnailCache::entryName(path);
+            if (path.endsWith(u"/p5.jpg"_s)) {
+                QVERIFY2(QFile::exists(cacheHome + u"/thumbnails/fail/orvalis-1.0/"_s + name),
+                         qPrintable(path));
+                continue;
+            }
+            const QImage entry(cacheHome + u"/thumbnails/normal/"_s + name, "PNG");
+            QCOMPARE(entry.size(), QSize(96, 128));
+            QVERIFY2(isBlue(entry.pixelColor(48, 10)), qPrintable(path));
+            QVERIFY2(isRed(entry.pixelColor(48, 118)), qPrintable(path));
+        }
+    }
 }
 
 QTEST_MAIN(CameraTest)
