@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 
 QFont sheetFont()
 {
@@ -12,18 +13,18 @@ QFont sheetFont()
     return font;
 }
 
-void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n)
+void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n, const QColor &colour)
 {
     n = qBound(1, n, 4);
     for (int k = 0; k < n; ++k) {
         const int l = left + k, t = top + k, r = right - k, b = bottom - k;
         if (r < l || b < t)
             break;
-        p.fillRect(QRect(l, t, 1, b - t + 1), Qt::white); // left, both ends
-        p.fillRect(QRect(l, t, r - l, 1), Qt::white); // top, right end excluded
-        p.fillRect(QRect(l, b, r - l, 1), Qt::white); // bottom, right end excluded
+        p.fillRect(QRect(l, t, 1, b - t + 1), colour); // left, both ends
+        p.fillRect(QRect(l, t, r - l, 1), colour); // top, right end excluded
+        p.fillRect(QRect(l, b, r - l, 1), colour); // bottom, right end excluded
         if (b > t)
-            p.fillRect(QRect(r, t + 1, 1, b - t), Qt::white); // right, top end excluded
+            p.fillRect(QRect(r, t + 1, 1, b - t), colour); // right, top end excluded
     }
 }
 
@@ -52,20 +53,21 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
 
 } // namespace
 
-void drawCell(QPainter &p, const CellPaint &cell)
+void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
 {
     const CellGeometry &g = *cell.geometry;
     const int x = cell.origin.x, y = cell.origin.y;
-    p.fillRect(QRect(x, y, g.CellWidth, g.CellHeight), Qt::white);
+    const QColor paper = palette.color(QPalette::Base);
+    p.fillRect(QRect(x, y, g.CellWidth, g.CellHeight), paper);
     if (cell.highlighted) {
         p.fillRect(QRect(x, y, g.CellWidth, g.CellWidth), Qt::black);
         p.fillRect(QRect(x + 1, y + 1, g.CellWidth - 2, g.CellWidth - 2), Qt::yellow);
     }
-    DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1);
+    DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
     if (cell.thumbnail)
         p.drawImage(x + g.CellMargin, y + g.CellMargin, *cell.thumbnail);
     if (cell.withName) {
-        p.setPen(Qt::black);
+        p.setPen(palette.color(QPalette::Text));
         const QStringList lines = cellNameLines(cell.name, g.CellWidth, p.font());
         if (lines.size() == 1) {
             DrawCellName(p, cell, lines[0], 8);
