@@ -51,6 +51,22 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
     p.drawText(cell.origin.x + dx, cell.origin.y + cellWidth - 2 + dy + fm.ascent(), text);
 }
 
+// The thumbnail is white around the fitted picture; that surround takes the sheet's ground.
+void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
+{
+    const CellGeometry &g = *cell.geometry;
+    const QImage &thumb = *cell.thumbnail;
+    const QPoint at(cell.origin.x + g.CellMargin, cell.origin.y + g.CellMargin);
+    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, g.ThumbSize, g.ThumbSize, true);
+    if (thumb.size() != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
+        p.drawImage(at, thumb); // built for another size, or the picture's size unknown
+        return;
+    }
+    p.fillRect(QRect(at, thumb.size()), paper);
+    const QRect picture(r.left, r.top, r.width(), r.height());
+    p.drawImage(at + picture.topLeft(), thumb, picture);
+}
+
 } // namespace
 
 void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
@@ -65,7 +81,7 @@ void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
     }
     DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
     if (cell.thumbnail)
-        p.drawImage(x + g.CellMargin, y + g.CellMargin, *cell.thumbnail);
+        drawThumbnail(p, cell, paper);
     if (cell.withName) {
         p.setPen(palette.color(QPalette::Text));
         const QStringList lines = cellNameLines(cell.name, g.CellWidth, p.font());

@@ -28,12 +28,14 @@ struct CellPaint
     const CellGeometry *geometry = nullptr;
     Point origin;
     const QImage *thumbnail = nullptr;
+    int pictureWidth = 0, pictureHeight = 0; // the full picture's, which place it in the thumbnail
     bool highlighted = false; // selected and painted with highlighting
     bool withName = false;
     QString name;
 };
 
 // Paints one cell: the palette's Base, the yellow highlight square (black-edged, so it
-// reads on light and dark alike), the inner frame in Base, the thumbnail at the margin and
-// the name lines in the palette's Text.
+// reads on light and dark alike), the inner frame in Base, the thumbnail at the margin (its
+// white surround in Base where the picture's size places the picture) and the name lines
+// in the palette's Text.
 void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette);

@@ -197,6 +197,10 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
         cell.geometry = &g;
         cell.origin = sheet.CellOrigin(i);
         cell.thumbnail = thumbImage(item.thumbnail);
+        if (std::size_t(i) < sheet.thumbInfo.size()) {
+            cell.pictureWidth = sheet.thumbInfo[std::size_t(i)].width;
+            cell.pictureHeight = sheet.thumbInfo[std::size_t(i)].height;
+        }
         cell.highlighted = m_cellPaints.value(i, true) && sheet.IsSelected(i);
         cell.withName = m_namesShown;
         cell.name = QString::fromStdU16String(item.name);

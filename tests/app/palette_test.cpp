@@ -147,8 +147,8 @@ private slots:
     {
         QFETCH(QPalette, palette);
         QApplication::setPalette(palette);
-        QVERIFY(makePicture(path("IMG_20220529_123456.jpg"), 50, 50, Qt::blue));
-        QVERIFY(makePicture(path("plage.jpg"), 50, 50, Qt::blue));
+        QVERIFY(makePicture(path("IMG_20220529_123456.jpg"), 100, 40, Qt::blue));
+        QVERIFY(makePicture(path("plage.jpg"), 100, 40, Qt::blue));
         FormOrvalis &w = startWindow(QSize(1127, 657));
         control<QCheckBox>(w, "nameCheck")->setChecked(true);
         QVERIFY(showFolder());
@@ -161,6 +161,10 @@ private slots:
         // The sheet's ground is the palette's, between the cells and under the names.
         const QColor base = palette.color(QPalette::Base);
         QCOMPARE(sheet.pixelColor(sheet.width() - 2, sheet.height() - 2), base);
+        // Above and below the wide picture, inside its thumbnail, too.
+        QCOMPARE(sheet.pixelColor(40, 9), base);
+        QCOMPARE(sheet.pixelColor(40, 70), base);
+        QVERIFY(qBlue(sheet.pixel(40, 40)) > 200 && qRed(sheet.pixel(40, 40)) < 60);
         for (int cell : {0, 1}) {
             const Rendered name = readRendered(sheet.copy(cell * 80, 80, 80, 24));
             QCOMPARE(name.ground, base);
