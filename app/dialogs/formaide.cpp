@@ -85,7 +85,7 @@ FormAide::FormAide(QWidget *parent)
     Memo1->setReadOnly(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; font: 13px 'Times New Roman'; }"));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { font: 13px 'Times New Roman'; }"));
     Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -12,7 +12,9 @@
 ControlPanel::ControlPanel(QWidget *stampHost, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedWidth(159);
+    // As wide as its texts need in the current style and font, and never narrower than before.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setMinimumWidth(159);
     m_timestampLabel = new QLabel(tr("Horodatage"), stampHost);
     m_timestampLabel->setObjectName(QStringLiteral("timestampLabel"));
     m_timestampLabel->setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "app/panels/shortcutpanel.h"
 
+#include "app/panels/legibleink.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -39,19 +41,39 @@ ShortcutPanel::ShortcutPanel(QWidget *parent)
     for (const char *caption : {QT_TR_NOOP("Sonnerie"), QT_TR_NOOP("Logo"), QT_TR_NOOP("Logiciels"), QT_TR_NOOP("Ecranveille")})
         right->addWidget(addLabel(caption));
     layout->addLayout(right, 1, 5);
+    colourLinks();
 }
 
-// Blue, with the hand cursor, like a link. Named by its French caption in every language.
+// In the link colour, with the hand cursor, like a link. Named by its French caption in
+// every language.
 QLabel *ShortcutPanel::addLabel(const char *caption)
 {
     auto *label = new QLabel(tr(caption), this);
     label->setObjectName(QString::fromUtf8(caption));
     label->setCursor(Qt::PointingHandCursor);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(p);
     label->setAccessibleName(label->text());
+    m_links << label;
     return label;
+}
+
+void ShortcutPanel::changeEvent(QEvent *event)
+{
+    // A new theme or palette recolours the links.
+    if (event->type() == QEvent::PaletteChange)
+        colourLinks();
+    QWidget::changeEvent(event);
+}
+
+void ShortcutPanel::colourLinks()
+{
+    const QPalette &own = palette();
+    const QColor link = legibleInk(own.color(QPalette::Link), own.color(QPalette::Window));
+    for (QLabel *label : std::as_const(m_links)) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText,
+                   label == m_wallpaperLabel && m_wallpaperLit ? own.color(QPalette::Highlight) : link);
+        label->setPalette(p);
+    }
 }
 
 bool ShortcutPanel::eventFilter(QObject *watched, QEvent *event)
@@ -70,15 +92,12 @@ bool ShortcutPanel::eventFilter(QObject *watched, QEvent *event)
 void ShortcutPanel::colourWallpaperLabel(QObject *watched, QEvent *event)
 {
     // Over the "Wallpaper" label it takes the desktop's accent colour; only over the bare
-    // panel does it turn blue again, not over the other labels.
-    QColor colour;
+    // panel does it take the link colour again, not over the other labels.
     if (watched == m_wallpaperLabel)
-        colour = palette().color(QPalette::Highlight);
+        m_wallpaperLit = true;
     else if (watched == this && !childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-        colour = Qt::blue;
-    if (!colour.isValid())
+        m_wallpaperLit = false;
+    else
         return;
-    QPalette p = m_wallpaperLabel->palette();
-    p.setColor(QPalette::WindowText, colour);
-    m_wallpaperLabel->setPalette(p);
+    colourLinks();
 }

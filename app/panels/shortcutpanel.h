@@ -21,12 +21,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QLabel *addLabel(const char *caption);
     void colourWallpaperLabel(QObject *watched, QEvent *event);
+    void colourLinks();
 
     QProgressBar *m_progress = nullptr;
     QLabel *m_wallpaperLabel = nullptr;
     QLabel *m_screensaverLabel = nullptr;
+    QList<QLabel *> m_links;
+    bool m_wallpaperLit = false; // the pointer last went over "Wallpaper", not the bare panel
 };

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 
 QFont sheetFont()
 {
@@ -12,18 +13,18 @@ QFont sheetFont()
     return font;
 }
 
-void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n)
+void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n, const QColor &colour)
 {
     n = qBound(1, n, 4);
     for (int k = 0; k < n; ++k) {
         const int l = left + k, t = top + k, r = right - k, b = bottom - k;
         if (r < l || b < t)
             break;
-        p.fillRect(QRect(l, t, 1, b - t + 1), Qt::white); // left, both ends
-        p.fillRect(QRect(l, t, r - l, 1), Qt::white); // top, right end excluded
-        p.fillRect(QRect(l, b, r - l, 1), Qt::white); // bottom, right end excluded
+        p.fillRect(QRect(l, t, 1, b - t + 1), colour); // left, both ends
+        p.fillRect(QRect(l, t, r - l, 1), colour); // top, right end excluded
+        p.fillRect(QRect(l, b, r - l, 1), colour); // bottom, right end excluded
         if (b > t)
-            p.fillRect(QRect(r, t + 1, 1, b - t), Qt::white); // right, top end excluded
+            p.fillRect(QRect(r, t + 1, 1, b - t), colour); // right, top end excluded
     }
 }
 
@@ -50,22 +51,39 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
     p.drawText(cell.origin.x + dx, cell.origin.y + cellWidth - 2 + dy + fm.ascent(), text);
 }
 
+// The thumbnail is white around the fitted picture; that surround takes the sheet's ground.
+void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
+{
+    const CellGeometry &g = *cell.geometry;
+    const QImage &thumb = *cell.thumbnail;
+    const QPoint at(cell.origin.x + g.CellMargin, cell.origin.y + g.CellMargin);
+    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, g.ThumbSize, g.ThumbSize, true);
+    if (thumb.size() != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
+        p.drawImage(at, thumb); // built for another size, or the picture's size unknown
+        return;
+    }
+    p.fillRect(QRect(at, thumb.size()), paper);
+    const QRect picture(r.left, r.top, r.width(), r.height());
+    p.drawImage(at + picture.topLeft(), thumb, picture);
+}
+
 } // namespace
 
-void drawCell(QPainter &p, const CellPaint &cell)
+void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
 {
     const CellGeometry &g = *cell.geometry;
     const int x = cell.origin.x, y = cell.origin.y;
-    p.fillRect(QRect(x, y, g.CellWidth, g.CellHeight), Qt::white);
+    const QColor paper = palette.color(QPalette::Base);
+    p.fillRect(QRect(x, y, g.CellWidth, g.CellHeight), paper);
     if (cell.highlighted) {
         p.fillRect(QRect(x, y, g.CellWidth, g.CellWidth), Qt::black);
         p.fillRect(QRect(x + 1, y + 1, g.CellWidth - 2, g.CellWidth - 2), Qt::yellow);
     }
-    DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1);
+    DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
     if (cell.thumbnail)
-        p.drawImage(x + g.CellMargin, y + g.CellMargin, *cell.thumbnail);
+        drawThumbnail(p, cell, paper);
     if (cell.withName) {
-        p.setPen(Qt::black);
+        p.setPen(palette.color(QPalette::Text));
         const QStringList lines = cellNameLines(cell.name, g.CellWidth, p.font());
         if (lines.size() == 1) {
             DrawCellName(p, cell, lines[0], 8);

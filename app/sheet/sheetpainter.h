@@ -4,18 +4,20 @@
 
 #include <QString>
 
+class QColor;
 class QFont;
 class QImage;
 class QPainter;
+class QPalette;
 
 // Drawing of one cell of the thumbnail sheet, in sheet pixels. Window thread only.
 
 // The font of the sheet's names.
 QFont sheetFont();
 
-// n white outlines (n clamped to 1..4) from the rectangle inward; right and bottom are the
+// n outlines of `colour` (n clamped to 1..4) from the rectangle inward; right and bottom are the
 // last pixels drawn, the top-right corner pixel of each outline stays untouched.
-void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n);
+void DrawFrame(QPainter &p, int left, int top, int right, int bottom, int n, const QColor &colour);
 
 // The name as shown under a thumbnail: cut at the first dot, split in two lines when wider
 // than the cell allows (the first line ends with "-"). Returns one or two lines.
@@ -26,11 +28,14 @@ struct CellPaint
     const CellGeometry *geometry = nullptr;
     Point origin;
     const QImage *thumbnail = nullptr;
+    int pictureWidth = 0, pictureHeight = 0; // the full picture's, which place it in the thumbnail
     bool highlighted = false; // selected and painted with highlighting
     bool withName = false;
     QString name;
 };
 
-// Paints one cell: white, the yellow highlight square, the white inner frame, the thumbnail
-// at the margin and the name lines.
-void drawCell(QPainter &p, const CellPaint &cell);
+// Paints one cell: the palette's Base, the yellow highlight square (black-edged, so it
+// reads on light and dark alike), the inner frame in Base, the thumbnail at the margin (its
+// white surround in Base where the picture's size places the picture) and the name lines
+// in the palette's Text.
+void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette);

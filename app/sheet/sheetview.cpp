@@ -41,9 +41,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     m_surface->setAccessibleName(tr("Vignettes"));
     m_surface->setFont(sheetFont());
     m_surface->setAutoFillBackground(true);
-    QPalette p = m_surface->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    m_surface->setPalette(p);
+    m_surface->setBackgroundRole(QPalette::Base);
     m_surface->setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface->setFocusPolicy(Qt::StrongFocus);
     // The right button shows a picture enlarged here, not the window's menu.
@@ -66,7 +64,7 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Paint: {
         const QRect exposed = static_cast<QPaintEvent *>(event)->rect();
         QPainter painter(m_surface);
-        painter.fillRect(exposed, Qt::white);
+        painter.fillRect(exposed, m_surface->palette().color(QPalette::Base));
         paintSheet(painter, exposed);
         if (!m_slide.isNull())
             painter.drawImage(QPoint(0, m_slideTop), m_slide);
@@ -199,10 +197,14 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
         cell.geometry = &g;
         cell.origin = sheet.CellOrigin(i);
         cell.thumbnail = thumbImage(item.thumbnail);
+        if (std::size_t(i) < sheet.thumbInfo.size()) {
+            cell.pictureWidth = sheet.thumbInfo[std::size_t(i)].width;
+            cell.pictureHeight = sheet.thumbInfo[std::size_t(i)].height;
+        }
         cell.highlighted = m_cellPaints.value(i, true) && sheet.IsSelected(i);
         cell.withName = m_namesShown;
         cell.name = QString::fromStdU16String(item.name);
-        drawCell(painter, cell);
+        drawCell(painter, cell, m_surface->palette());
     }
     // What was asked for has now been drawn; later repaints highlight again.
     for (auto it = m_cellPaints.begin(); it != m_cellPaints.end();)
@@ -225,8 +227,9 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
     if (m_zoomShown && !m_zoomImage.isNull()) {
         painter.drawImage(m_zoomRect.topLeft(), m_zoomImage);
         const QRect r = m_zoomRect;
-        DrawFrame(painter, r.left(), r.top(), r.right(), r.bottom(), 2);
-        DrawFrame(painter, r.left() + 2, r.top() + 2, r.right() - 2, r.bottom() - 2, 2);
+        const QColor paper = m_surface->palette().color(QPalette::Base);
+        DrawFrame(painter, r.left(), r.top(), r.right(), r.bottom(), 2, paper);
+        DrawFrame(painter, r.left() + 2, r.top() + 2, r.right() - 2, r.bottom() - 2, 2, paper);
     }
 }
 

@@ -120,17 +120,18 @@ private slots:
         FormOrvalis &w = start();
         auto *wallpaper = control<QLabel>(w, "Wallpaper");
         auto *panel = control<QWidget>(w, "bottomPanel");
-        QCOMPARE(textColour(wallpaper), QColor(Qt::blue));
+        const QColor link = w.palette().color(QPalette::Link);
+        QCOMPARE(textColour(wallpaper), link);
         moveOver(wallpaper, QPoint(2, 2));
         const QColor hover = w.palette().color(QPalette::Highlight);
         QCOMPARE(textColour(wallpaper), hover);
-        // Another label keeps the colour; only the bare panel gives the blue back.
+        // Another label keeps the colour; only the bare panel gives the link colour back.
         moveOver(control<QLabel>(w, "Sonnerie"), QPoint(2, 2));
         QCOMPARE(textColour(wallpaper), hover);
-        QCOMPARE(textColour(control<QLabel>(w, "Sonnerie")), QColor(Qt::blue));
+        QCOMPARE(textColour(control<QLabel>(w, "Sonnerie")), link);
         QVERIFY(!panel->childAt(panel->width() / 2, panel->height() - 2));
         moveOver(panel, QPoint(panel->width() / 2, panel->height() - 2));
-        QCOMPARE(textColour(wallpaper), QColor(Qt::blue));
+        QCOMPARE(textColour(wallpaper), link);
     }
 
     void helpFromTheToolbarOnlyWhenIdle()
