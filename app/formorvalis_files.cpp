@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's file commands: rename all, prefix removal, rename one, trash and move.
 // The work is done by app/commands; these handlers ask, show and bring the sheet in line.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's slideshow, timestamp, desktop shortcut and other-window handlers.
 
 #include "app/formorvalis.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times "Valider" on a folder of N files (default 10000) through the main window's own
 // handler, against `mv -n` run once per file by a shell loop. Median of 5 runs each.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hostilebench: loads a folder of hostile pictures (tests/hostilefiles.h) through the real
 // ThumbnailBuilder, as the sheet does, and reports what each file cost and the process's
 // peak memory; then how long cancelling and destroying a builder in the middle of them

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // searchbench: times the search window's whole search of a folder (listing, decoding on
 // the builder's workers, placing each thumbnail on the shown page, the final sort) and
 // reports pictures per second. Runs on the offscreen platform unless told otherwise.

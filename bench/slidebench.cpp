@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slideshow at its fastest speed over a folder, in the real window (offscreen): how long
 // after each tick its picture is on the sheet, and how many ticks found the picture still
 // decoding. Usage: slidebench FOLDER [SLIDES]

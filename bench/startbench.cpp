@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startbench: what the program's own hostile state costs a start. The main window starts
 // on a folder of pictures and loads their thumbnails, once with an empty state and cache
 // ("none"), once with honest cache entries for the pictures ("honest"), and once with the

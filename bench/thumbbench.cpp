@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // thumbbench: runs the real ThumbnailBuilder over a folder and reports its speed and
 // memory for several worker counts and thumbnail sides. Each run is a child process (this
 // program re-run with --child) so that peak memory figures do not mix.

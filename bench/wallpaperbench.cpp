@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one application of the calendar wallpaper on a 3840 x 2160 screen: a stretched
 // 4000 x 3000 background photo, week numbers, the timestamp and double frames on. Prints
 // the median of N runs (default 7) for the composition, the bitmap file, the preview

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // windowlatencybench: how long the main window takes to answer a key while it loads a folder
 // of hostile pictures (tests/hostilefiles.h) and while each of them is pressed, zoomed and
 // pressed again. A key event is posted every 10 ms; the delay from posting to its handling

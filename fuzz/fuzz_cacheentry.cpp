@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared thumbnail cache's entry reader on any content: what it returns fits the size
 // asked for, its texts are bounded, and no input costs more than an honest entry does
 // (libFuzzer's time and memory limits catch one that would).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own JPEG head parser (EXIF orientation, embedded thumbnail, frame header) on any
 // bytes, then the registry's read of the same file as the sheet asks for it: upright, with
 // the embedded thumbnail allowed, for the box the input's first byte picks. Checks what

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename journal reader on any content: the file reader (regular files only, refused
 // unread when larger than its count of pairs allows) must agree with the rules that parse
 // the text, and what those accept is plain names in absolute folders, one "done" line a

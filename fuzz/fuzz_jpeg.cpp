@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG path as the sheet, the search page and the views take it: the header read
 // alone (a decode cancelled at its first question), then the decode for the box that the
 // input's first byte picks (a thumbnail size, the fitted view or the unfitted one). One

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming rules of the file commands with the properties the commands rely on: order
 // prefixes sort like positions and come off again, rename-all numbers never collide, a
 // proposed base name holds letters only, and no name holding "/" or NUL is plain.

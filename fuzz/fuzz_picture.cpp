@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every format of the registry through the entry the sheet uses: the input, past its two
 // leading bytes, is written to a file named with the extension the first byte picks and
 // read for the box the second byte picks.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader on any content, and its round trip: what it reads as Ok is
 // written back and read again to the same folders.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' seed corpora into OUT/<target>/: small pictures drawn here in every
 // format Qt can write (GIF and TGA put together by hand, Qt only reads them), JPEGs with
 // EXIF blocks as the tests make them, the hostile set of the decoding tests, and a few

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builds EXIF APP1 segments for tests: an orientation tag in IFD0 and, optionally, a JPEG

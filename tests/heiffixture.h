@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // HEIC and AVIF fixtures written with libheif's own encoders (x265 and aom on Debian), as

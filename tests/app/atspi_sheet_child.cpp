@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window that the AT-SPI test reads from outside: it fills the folder it is given with
 // four pictures, shows it, then takes one command a line on its standard input ("focus",
 // "key NAME [ctrl|shift]") and answers "ok" once the command has run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child process of the kill tests. It runs one file command and stops itself
 // (SIGSTOP) part way, at a point the parent chooses; the parent then looks at the disk and
 // kills it with SIGKILL. The stop points come from wrapping write() and renameat2() at link

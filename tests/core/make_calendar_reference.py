@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Orvalis authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes calendar_reference.inc: for every month of 1900 to 2100, what Python's calendar
 module says about it. The calendar layout tests compare against this table."""
 import calendar

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared thumbnail cache against what other programs, another user or a damaged disk
 // can leave in it: entries that would cost a reader gigabytes, entries that are not plain
 // files, folders that are links to somewhere else.
