@@ -519,6 +519,8 @@ private slots:
         QVERIFY(makePicture(path("a.jpg"), 40, 30));
         QVERIFY(makePicture(path("b.jpg"), 40, 30));
         const QByteArray raw = QFile::encodeName(m_dir->path()) + "/x\377.jpg";
+        // QTemporaryDir cannot remove a name it cannot decode: it goes by its bytes.
+        const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
         QVERIFY(::link(QFile::encodeName(path("a.jpg")).constData(), raw.constData()) == 0);
         QVERIFY(QFile::link(u"a.jpg"_s, path("lien.jpg")));
         FormOrvalis &w = (startWindow(), *m_w);

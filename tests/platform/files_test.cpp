@@ -240,7 +240,13 @@ void FilesTest::namesNotUtf8AndLinksWithinAreLeftOut()
     QVERIFY(makeFiles(dir.path(), {u"a.jpg"_s, u"notes.txt"_s}));
     QVERIFY(makeFiles(elsewhere.path(), {u"loin.jpg"_s}));
     // Names from an old card: Latin-1 bytes, not UTF-8.
-    for (const QByteArray &name : {QByteArray("x\377.jpg"), QByteArray("\xe9t\xe9.JPG"), QByteArray("y\377.txt")}) {
+    const QList<QByteArray> rawNames{"x\377.jpg", "\xe9t\xe9.JPG", "y\377.txt"};
+    // QTemporaryDir cannot remove names it cannot decode: they go by their bytes.
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &name : rawNames)
+            ::unlink((QFile::encodeName(dir.path()) + '/' + name).constData());
+    });
+    for (const QByteArray &name : rawNames) {
         const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
         QVERIFY(fd >= 0);
         ::close(fd);
