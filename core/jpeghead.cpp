@@ -4,6 +4,8 @@
 
 #include "core/geometry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -11,8 +13,30 @@ namespace {
 constexpr std::uint16_t TagOrientation = 0x0112;
 constexpr std::uint16_t TagThumbnailOffset = 0x0201;
 constexpr std::uint16_t TagThumbnailLength = 0x0202;
+constexpr std::uint16_t TagExifIfd = 0x8769;
+constexpr std::uint16_t TypeAscii = 2;
 constexpr std::uint16_t TypeShort = 3;
 constexpr std::uint16_t TypeLong = 4;
+constexpr std::uint16_t TypeUndefined = 7;
+
+// Where each text tag goes: IFD0's and the Exif IFD's.
+struct TextTag
+{
+    std::uint16_t tag;
+    std::string ExifFacts::*field;
+};
+constexpr TextTag Ifd0Texts[] = {
+    {0x010F, &ExifFacts::make},
+    {0x0110, &ExifFacts::model},
+    {0x0132, &ExifFacts::dateTime},
+};
+constexpr TextTag ExifIfdTexts[] = {
+    {0x9003, &ExifFacts::dateTimeOriginal}, {0x9291, &ExifFacts::subSecOriginal},
+    {0x9011, &ExifFacts::offsetOriginal},   {0x9004, &ExifFacts::createDate},
+    {0x9292, &ExifFacts::subSecDigitized},  {0x9012, &ExifFacts::offsetDigitized},
+    {0x9290, &ExifFacts::subSec},           {0x9010, &ExifFacts::offset},
+    {0xA431, &ExifFacts::bodySerial},
+};
 
 // A TIFF structure inside the APP1 segment; every read is bounds-checked.
 class Tiff
@@ -44,6 +68,16 @@ public:
     {
         return offset <= m_size && length <= m_size - offset;
     }
+    // As has(), remembering how far the bytes would have to reach when they are not there.
+    bool reaches(std::size_t offset, std::size_t length)
+    {
+        if (has(offset, length))
+            return true;
+        if (offset <= SIZE_MAX - length)
+            m_wanted = std::max(m_wanted, offset + length);
+        return false;
+    }
+    std::size_t wanted() const { return m_wanted; }
     std::uint16_t u16(std::size_t at) const
     {
         const std::uint8_t *p = m_data + at;
@@ -73,26 +107,86 @@ public:
     }
     // Number of whole 12-byte entries of the IFD at `offset`, its first entry in *first and
     // the position of its next-IFD link in *next (0 when the link is cut off).
-    std::size_t entries(std::uint32_t offset, std::size_t *first, std::size_t *next) const
+    std::size_t entries(std::uint32_t offset, std::size_t *first, std::size_t *next)
     {
         *next = 0;
-        if (!has(offset, 2))
+        if (!reaches(offset, 2))
             return 0;
         const std::size_t count = u16(offset);
         *first = std::size_t(offset) + 2;
         const std::size_t room = (m_size - *first) / 12;
-        if (count > room)
+        if (count > room) {
+            reaches(*first, count * 12 + 4);
             return room; // a huge count only ever walks the bytes there are
-        if (has(*first + count * 12, 4))
+        }
+        if (reaches(*first + count * 12, 4))
             *next = *first + count * 12;
         return count;
+    }
+    // An ASCII (or UNDEFINED, as some cameras write) value, up to its first NUL and at
+    // most ExifFacts::MaxText bytes; empty when it does not lie within the bytes.
+    std::string text(std::size_t entry)
+    {
+        const std::uint16_t type = u16(entry + 2);
+        if (type != TypeAscii && type != TypeUndefined)
+            return {};
+        const std::uint32_t count = u32(entry + 4);
+        std::size_t at = entry + 8;
+        if (count > 4) {
+            at = u32(entry + 8);
+            if (!reaches(at, count))
+                return {};
+        }
+        const std::size_t length = std::min<std::size_t>(count, ExifFacts::MaxText);
+        const auto *begin = reinterpret_cast<const char *>(m_data + at);
+        return std::string(begin, std::find(begin, begin + length, '\0'));
     }
 
 private:
     const std::uint8_t *m_data;
     std::size_t m_size;
     bool m_little = false;
+    std::size_t m_wanted = 0;
 };
+
+template<std::size_t N>
+void readText(Tiff &tiff, std::size_t entry, const TextTag (&tags)[N], ExifFacts *facts)
+{
+    const std::uint16_t tag = tiff.u16(entry);
+    for (const TextTag &t : tags)
+        if (t.tag == tag)
+            facts->*t.field = tiff.text(entry);
+}
+
+// IFD0 and the Exif IFD it points to (never IFD0 again); *next is IFD0's link onwards.
+void walkFacts(Tiff &tiff, std::uint32_t ifd0, int *orientation, std::size_t *next,
+               ExifFacts *facts)
+{
+    std::size_t first = 0;
+    const std::size_t count0 = tiff.entries(ifd0, &first, next);
+    std::uint32_t exifIfd = 0;
+    for (std::size_t i = 0; i < count0; ++i) {
+        const std::size_t entry = first + i * 12;
+        std::uint32_t value = 0;
+        switch (tiff.u16(entry)) {
+        case TagOrientation:
+            if (tiff.inlineValue(entry, &value) && value >= 1 && value <= 8)
+                *orientation = int(value);
+            break;
+        case TagExifIfd:
+            if (tiff.inlineValue(entry, &value))
+                exifIfd = value;
+            break;
+        default: readText(tiff, entry, Ifd0Texts, facts); break;
+        }
+    }
+    if (exifIfd == 0 || exifIfd == ifd0)
+        return;
+    std::size_t exifNext = 0;
+    const std::size_t count = tiff.entries(exifIfd, &first, &exifNext);
+    for (std::size_t i = 0; i < count; ++i)
+        readText(tiff, first + i * 12, ExifIfdTexts, facts);
+}
 
 // tiffStart: where the TIFF header lies in the file, for the thumbnail's file offset.
 void parseExif(const std::uint8_t *tiffData, std::size_t tiffSize, std::size_t tiffStart,
@@ -103,15 +197,7 @@ void parseExif(const std::uint8_t *tiffData, std::size_t tiffSize, std::size_t t
     if (!tiff.readHeader(&ifd0))
         return;
     std::size_t first = 0, next = 0;
-    const std::size_t count0 = tiff.entries(ifd0, &first, &next);
-    for (std::size_t i = 0; i < count0; ++i) {
-        const std::size_t entry = first + i * 12;
-        std::uint32_t value = 0;
-        if (tiff.u16(entry) == TagOrientation && tiff.inlineValue(entry, &value)) {
-            if (value >= 1 && value <= 8)
-                head->orientation = int(value);
-        }
-    }
+    walkFacts(tiff, ifd0, &head->orientation, &next, &head->exif);
     if (next == 0)
         return;
     const std::uint32_t ifd1 = tiff.u32(next);
@@ -203,6 +289,23 @@ JpegHead ParseJpegHead(const std::uint8_t *data, std::size_t size)
         }
         pos = end;
     }
+}
+
+ExifFacts ParseExifTiff(const std::uint8_t *data, std::size_t size, std::size_t *wanted)
+{
+    ExifFacts facts;
+    Tiff tiff(data, size);
+    std::uint32_t ifd0 = 0;
+    if (wanted)
+        *wanted = size < 8 ? 8 : 0;
+    if (!tiff.readHeader(&ifd0))
+        return facts;
+    int orientation = 1;
+    std::size_t next = 0;
+    walkFacts(tiff, ifd0, &orientation, &next, &facts);
+    if (wanted)
+        *wanted = tiff.wanted();
+    return facts;
 }
 
 bool EmbeddedThumbnailFits(int pw, int ph, int tw, int th, int bw, int bh)

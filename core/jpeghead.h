@@ -4,12 +4,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// What the start of a JPEG file says before any pixel is decoded: the EXIF orientation and
-// embedded thumbnail of its first APP1 "Exif" segment, and the picture's size from its
-// frame header. Pure byte parsing of untrusted input, any thread: every offset is checked
-// against the bytes given, only IFD0 and the IFD after it are looked at, so a hostile
-// block costs at most one pass over those bytes and allocates nothing.
+// What the start of a JPEG file says before any pixel is decoded: the EXIF orientation,
+// dates, camera and embedded thumbnail of its first APP1 "Exif" segment, and the picture's
+// size from its frame header. Pure byte parsing of untrusted input, any thread: every
+// offset is checked against the bytes given, only IFD0, the Exif IFD it points to and the
+// IFD after IFD0 are looked at (never one twice), so a hostile block costs at most one
+// pass over those bytes and allocates only the few short texts it keeps.
+
+// The EXIF texts that say when and with what a picture was taken, as stored (up to the
+// first NUL, at most MaxText bytes); empty when absent. Read from IFD0 (Make, Model,
+// DateTime) and the Exif IFD (the rest).
+struct ExifFacts
+{
+    static constexpr std::size_t MaxText = 64;
+
+    std::string dateTimeOriginal; // 0x9003
+    std::string subSecOriginal; // 0x9291
+    std::string offsetOriginal; // 0x9011
+    std::string createDate; // 0x9004, DateTimeDigitized
+    std::string subSecDigitized; // 0x9292
+    std::string offsetDigitized; // 0x9012
+    std::string dateTime; // 0x0132, IFD0
+    std::string subSec; // 0x9290
+    std::string offset; // 0x9010
+    std::string make; // 0x010F
+    std::string model; // 0x0110
+    std::string bodySerial; // 0xA431
+
+    bool operator==(const ExifFacts &) const = default;
+};
 
 struct JpegHead
 {
@@ -27,9 +52,16 @@ struct JpegHead
     // the file would reach past the segment that was cut (0 when nothing more helps:
     // damaged or scan reached first).
     std::size_t wanted = 0;
+    ExifFacts exif;
 };
 
 JpegHead ParseJpegHead(const std::uint8_t *data, std::size_t size);
+
+// A bare TIFF structure ("II*\0" or "MM\0*" first): a TIFF file's head, the EXIF block of
+// a HEIF or WebP file. *wanted (may be null) is set to how many bytes from the start the
+// structures named in it would take when some lie past `size`, else 0, so that a caller
+// reading a file in pieces knows what more would help.
+ExifFacts ParseExifTiff(const std::uint8_t *data, std::size_t size, std::size_t *wanted = nullptr);
 
 // Orientations 5 to 8 turn the picture by a quarter: the upright width is the stored height.
 constexpr bool OrientationSwapsAxes(int orientation)

@@ -61,7 +61,7 @@ std::u16string InfoLine::text() const
 
 InfoLine MakeInfoLine(std::uint64_t fileSize, int width, int height, char16_t decimalSeparator)
 {
-    return InfoLine{false, FormatKilobytes(fileSize, decimalSeparator), width, height};
+    return InfoLine{false, FormatKilobytes(fileSize, decimalSeparator), width, height, {}};
 }
 
 std::u16string TrimLeadingSpaces(const std::u16string &text)
@@ -144,4 +144,27 @@ void ThumbSheet::MoveItem(int a, int b)
     moveElement(thumbList, a, b);
     if (std::max(a, b) < int(thumbInfo.size()))
         moveElement(thumbInfo, a, b);
+}
+
+void ThumbSheet::Arrange(const std::vector<int> &order)
+{
+    const std::size_t n = thumbList.size();
+    if (order.size() != n || thumbInfo.size() != n)
+        return;
+    std::vector<bool> seen(n, false);
+    for (const int i : order) {
+        if (i < 0 || std::size_t(i) >= n || seen[std::size_t(i)])
+            return;
+        seen[std::size_t(i)] = true;
+    }
+    ThumbList items;
+    ThumbInfo info;
+    items.reserve(n);
+    info.reserve(n);
+    for (const int i : order) {
+        items.push_back(std::move(thumbList[std::size_t(i)]));
+        info.push_back(std::move(thumbInfo[std::size_t(i)]));
+    }
+    thumbList = std::move(items);
+    thumbInfo = std::move(info);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/capturetime.h"
 #include "core/geometry.h"
 #include "core/thumbnail.h"
 
@@ -29,6 +30,7 @@ struct InfoLine
     std::u16string sizeText; // "###0.00" with the locale's decimal separator
     int width = 0;
     int height = 0;
+    PictureCapture capture; // when and with what it was taken, once read
 
     // "1"/"0", the size padded to 7, width and height padded to 4; longer values whole.
     std::u16string text() const;
@@ -80,4 +82,9 @@ public:
     // Moves item a (name, thumbnail, information with its mark) to index b when both are
     // different valid items; otherwise nothing.
     void MoveItem(int a, int b);
+
+    // Puts the items in `order`: position k gets the item that was at order[k], with its
+    // information and mark. Nothing when `order` is not a permutation of every item or
+    // the information does not cover them all.
+    void Arrange(const std::vector<int> &order);
 };
