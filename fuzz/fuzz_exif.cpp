@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Our own JPEG head parser (EXIF orientation, embedded thumbnail, frame header) on any
-// bytes, then the registry's read of the same file as the sheet asks for it: upright, with
+// Our own JPEG head parser (EXIF orientation, dates and camera, embedded thumbnail, frame
+// header) and its bare TIFF walker on any bytes, then the registry's read of the same file as the sheet asks for it: upright, with
 // the embedded thumbnail allowed, for the box the input's first byte picks. Checks what
 // the parser promises on its own, that reading the file in growing pieces as the registry
 // does ends on the same answer, and that the read agrees with the parser and with libjpeg.
 
+#include "core/capturetime.h"
 #include "core/jpeghead.h"
 #include "fuzz/formats.h"
 #include "fuzz/fuzzsupport.h"
@@ -34,7 +35,45 @@ bool sameAnswer(const JpegHead &a, const JpegHead &b)
 {
     return a.isJpeg == b.isJpeg && a.orientation == b.orientation
         && a.thumbnailOffset == b.thumbnailOffset && a.thumbnailLength == b.thumbnailLength
-        && a.width == b.width && a.height == b.height;
+        && a.width == b.width && a.height == b.height && a.exif == b.exif;
+}
+
+// Every text kept is short and holds no NUL, and the date read from it is a real one.
+void checkFacts(const ExifFacts &f)
+{
+    for (const std::string *text : {&f.dateTimeOriginal, &f.subSecOriginal, &f.offsetOriginal,
+                                    &f.createDate, &f.subSecDigitized, &f.offsetDigitized,
+                                    &f.dateTime, &f.subSec, &f.offset, &f.make, &f.model,
+                                    &f.bodySerial})
+        if (text->size() > ExifFacts::MaxText || text->find('\0') != std::string::npos)
+            broken("an EXIF text too long or with a NUL");
+    const CaptureTime t = CaptureFromExif(f);
+    if (t.known()) {
+        int y = 0, m = 0, d = 0;
+        CivilFromDays(t.wallMicros / 86400000000 - (t.wallMicros < 0 ? 1 : 0), &y, &m, &d);
+        if (y < 1 || y > 9999 || std::abs(t.offsetMinutes) > 14 * 60 || (!t.hasOffset && t.offsetMinutes != 0))
+            broken("a capture time outside what EXIF can say");
+    }
+}
+
+// The bare TIFF walker: asks only for bytes it lacks, and given them answers as on the whole.
+void checkTiff(const uint8_t *data, size_t size)
+{
+    size_t wanted = 0;
+    const ExifFacts whole = ParseExifTiff(data, size, &wanted);
+    checkFacts(whole);
+    if (wanted != 0 && wanted <= size)
+        broken("the TIFF walker asks for bytes it already has");
+    size_t have = std::min<size_t>(size, 64);
+    for (;;) {
+        const ExifFacts part = ParseExifTiff(data, have, &wanted);
+        if (wanted == 0 || have == size) {
+            if (wanted == 0 && part != whole)
+                broken("a TIFF block read in pieces answers differently");
+            break;
+        }
+        have = std::min(size, std::max(wanted, have + 1));
+    }
 }
 
 // The body of the first APP1 "Exif" segment before the frame header, from a marker walk
@@ -203,5 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkHead(data, size, head);
     checkPieces(data, size, head);
     checkRead(data, size, head, box);
+    checkFacts(head.exif);
+    checkTiff(data, size);
+    if (PictureRegistry::instance().readExif(folder->filePath(QStringLiteral("picture.jpg"))) != head.exif
+        && head.wanted == 0)
+        broken("the registry's EXIF read differs from the parser's");
     return 0;
 }

@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick libimage-exiftool-perl
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   trash-cli
   libglib2.0-bin gsettings-desktop-schemas

@@ -93,6 +93,7 @@ void FolderLoader::apply(const ThumbResult &result)
         sheet.thumbInfo.push_back(built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight,
                                                        decimalSeparator())
                                         : InfoLine{});
+        sheet.thumbInfo.back().capture = result.capture;
         if (!built) {
             m_unreadable[std::size_t(i)] = true;
             emit pictureFailed(name, result.outcome, result.errorText);
@@ -135,6 +136,8 @@ void FolderLoader::apply(const ThumbResult &result)
                             decimalSeparator());
         info.selected = selected;
     }
+    if (!info.capture.time.known())
+        info.capture = result.capture;
     emit cellBuilt(i, false);
     if (m_next == sheet.count())
         finish();

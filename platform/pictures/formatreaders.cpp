@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -208,6 +209,8 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
             thumb.fullWidth = head.width;
             thumb.fullHeight = head.height;
             thumb.fromEmbeddedThumbnail = true;
+            thumb.exif = head.exif;
+            thumb.exifRead = true;
             makeUpright(&thumb, orientation, request.turnLater);
             return thumb;
         }
@@ -217,8 +220,71 @@ DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request)
         return cannotRead(error);
     DecodedPicture decoded =
             decodeJpeg(data, box, PictureRegistry::MaxDecodeBytes, request.cancelled);
+    decoded.exif = std::move(head.exif);
+    decoded.exifRead = true;
     makeUpright(&decoded, orientation, request.turnLater);
     return decoded;
+}
+
+ExifFacts readJpegExif(const OpenedFile &opened)
+{
+    QByteArray data;
+    JpegHead head;
+    if (readJpegHead(opened.handle.get(), opened.size, &data, &head) != 0)
+        return {};
+    return std::move(head.exif);
+}
+
+ExifFacts readTiffExif(const OpenedFile &opened)
+{
+    QByteArray data;
+    qint64 want = std::min(opened.size, FirstHeadBytes);
+    const qint64 most = std::min(opened.size, MaxTiffExifBytes);
+    // Each round reads past where the last one stopped, so a few rounds reach the limit.
+    for (;;) {
+        if (readMore(opened.handle.get(), want, &data) != 0)
+            return {};
+        std::size_t wanted = 0;
+        ExifFacts facts = ParseExifTiff(reinterpret_cast<const std::uint8_t *>(data.constData()),
+                                        std::size_t(data.size()), &wanted);
+        if (wanted == 0 || data.size() < want || want >= most)
+            return facts;
+        want = std::min(most, std::max(qint64(std::min<std::size_t>(wanted, std::size_t(most))), 2 * want));
+    }
+}
+
+ExifFacts readWebpExif(const OpenedFile &opened)
+{
+    // RIFF "WEBP", then chunks of a FourCC, a little-endian length and the payload padded
+    // to an even length. EXIF comes after the picture's data, so only the chunk headers
+    // are read on the way.
+    constexpr int MaxChunks = 64;
+    constexpr qint64 MaxExifBytes = 256 * 1024;
+    const int fd = opened.handle.get();
+    char header[12];
+    if (posixio::preadAll(fd, header, 12, 0) != 12 || std::memcmp(header, "RIFF", 4) != 0
+        || std::memcmp(header + 8, "WEBP", 4) != 0)
+        return {};
+    qint64 at = 12;
+    for (int chunk = 0; chunk < MaxChunks && at + 8 <= opened.size; ++chunk) {
+        char c[8];
+        if (posixio::preadAll(fd, c, 8, off_t(at)) != 8)
+            return {};
+        const qint64 length = qFromLittleEndian<quint32>(c + 4);
+        if (std::memcmp(c, "EXIF", 4) == 0) {
+            QByteArray payload(qsizetype(std::min({length, MaxExifBytes, opened.size - at - 8})), '\0');
+            const ssize_t got = posixio::preadAll(fd, payload.data(), size_t(payload.size()), off_t(at + 8));
+            if (got < 0)
+                return {};
+            payload.truncate(qsizetype(got));
+            if (payload.startsWith(QByteArrayView("Exif\0\0", 6)))
+                payload.remove(0, 6);
+            return ParseExifTiff(reinterpret_cast<const std::uint8_t *>(payload.constData()),
+                                 std::size_t(payload.size()));
+        }
+        at += 8 + length + (length & 1);
+    }
+    return {};
 }
 
 QSize readJpegSize(const OpenedFile &opened, bool upright)

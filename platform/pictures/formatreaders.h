@@ -53,6 +53,12 @@ void openForReading(const QString &path, OpenedFile *opened);
 // Reads the file's head first, then the file's thumbnail or the whole file as the request
 // asks; turned upright by the EXIF orientation when asked.
 DecodedPicture readJpeg(const OpenedFile &opened, const PictureRequest &request);
+// The EXIF facts of the JPEG head, of a TIFF file's IFDs (read in growing pieces up to
+// MaxTiffExifBytes from the start), of a WebP file's EXIF chunk; empty when unreadable.
+ExifFacts readJpegExif(const OpenedFile &opened);
+ExifFacts readTiffExif(const OpenedFile &opened);
+ExifFacts readWebpExif(const OpenedFile &opened);
+constexpr qint64 MaxTiffExifBytes = 16 * 1024 * 1024;
 // The size from the frame header; an invalid size when it cannot be read.
 QSize readJpegSize(const OpenedFile &opened, bool upright);
 

@@ -151,6 +151,26 @@ heif_error openPrimary(Source *source, Context *context, Handle *primary)
     return error;
 }
 
+// The primary picture's EXIF block: libheif hands it with a 4-byte big-endian offset to
+// the TIFF header before it.
+ExifFacts exifOf(heif_image_handle *primary)
+{
+    constexpr size_t MaxExifBytes = 1024 * 1024;
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(primary, "Exif", &id, 1) != 1)
+        return {};
+    const size_t size = heif_image_handle_get_metadata_size(primary, id);
+    if (size < 4 || size > MaxExifBytes)
+        return {};
+    std::vector<uint8_t> block(size);
+    if (heif_image_handle_get_metadata(primary, id, block.data()).code != heif_error_Ok)
+        return {};
+    const size_t skip = size_t(block[0]) << 24 | size_t(block[1]) << 16 | size_t(block[2]) << 8 | block[3];
+    if (skip > size - 4)
+        return {};
+    return ParseExifTiff(block.data() + 4 + skip, size - 4 - skip);
+}
+
 // The largest whole factor by which a w x h picture may shrink and still cover its fit in
 // `box`; 1 when it may not.
 int reductionFactor(int width, int height, QSize box)
@@ -331,6 +351,7 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
     const int height = heif_image_handle_get_height(primary.get());
     if (width <= 0 || height <= 0)
         return failure(source, QCoreApplication::translate("PictureRegistry", "taille d'image HEIF invalide"));
+    ExifFacts exif = exifOf(primary.get());
 
     if (embeddedThumbnail && !box.isEmpty()) {
         DecodedPicture thumb = ::embeddedThumbnail(source, primary.get(), box);
@@ -338,6 +359,8 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
             thumb.fullWidth = width;
             thumb.fullHeight = height;
             thumb.fromEmbeddedThumbnail = thumb.status == Status::Ok;
+            thumb.exif = std::move(exif);
+            thumb.exifRead = true;
             return thumb;
         }
     }
@@ -366,6 +389,8 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
         decoded.fullWidth = width;
         decoded.fullHeight = height;
     }
+    decoded.exif = std::move(exif);
+    decoded.exifRead = true;
     return decoded;
 }
 
@@ -380,6 +405,17 @@ QSize heifSize(int fd, qint64 size)
     const QSize shown(heif_image_handle_get_width(primary.get()),
                       heif_image_handle_get_height(primary.get()));
     return shown.isEmpty() ? QSize() : shown;
+}
+
+ExifFacts heifExif(int fd, qint64 size)
+{
+    const std::function<bool()> never;
+    Source source {fd, size, 0, &never};
+    Context context;
+    Handle primary;
+    if (openPrimary(&source, &context, &primary).code != heif_error_Ok || !primary)
+        return {};
+    return exifOf(primary.get());
 }
 
 QString heifLibraryVersion()

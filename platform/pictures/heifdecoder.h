@@ -42,5 +42,9 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
 // size when they cannot be read.
 QSize heifSize(int fd, qint64 size);
 
+// The EXIF dates and camera of the primary picture's EXIF block; empty when it has none
+// or the file cannot be read.
+ExifFacts heifExif(int fd, qint64 size);
+
 // The libheif the program runs with, as "1.15.1".
 QString heifLibraryVersion();

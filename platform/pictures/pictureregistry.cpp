@@ -140,6 +140,30 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
     return readWithQt(opened, entry.qtFormat, request);
 }
 
+ExifFacts PictureRegistry::readExif(const QString &path) const
+{
+    const Entry entry = entryFor(path);
+    const bool carries = entry.kind == PictureKind::Jpeg || entry.kind == PictureKind::Heif
+                      || entry.qtFormat == "tiff" || entry.qtFormat == "webp";
+    if (!carries)
+        return {};
+    OpenedFile opened;
+    openForReading(path, &opened);
+    if (opened.status != DecodedPicture::Status::Ok)
+        return {};
+    switch (entry.kind) {
+    case PictureKind::Jpeg: return readJpegExif(opened);
+    case PictureKind::Heif: return heifExif(opened.handle.get(), opened.size);
+    case PictureKind::Generic:
+        if (entry.qtFormat == "tiff")
+            return readTiffExif(opened);
+        if (entry.qtFormat == "webp")
+            return readWebpExif(opened);
+        return {};
+    default: return {};
+    }
+}
+
 QSize PictureRegistry::readSize(const QString &path, bool upright) const
 {
     const Entry entry = entryFor(path);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/jpeghead.h"
 #include "platform/pictures/pictureoptions.h"
 
 #include <functional>
@@ -59,6 +60,10 @@ struct DecodedPicture
     // The EXIF orientation the image still needs (PictureRequest::turnLater), else 1.
     // The full size above is upright all the same.
     int orientation = 1;
+    // The EXIF dates and camera, when the read came across the file's EXIF block (JPEG
+    // head, HEIF metadata); exifRead says the reader looked, found or not.
+    ExifFacts exif;
+    bool exifRead = false;
 };
 
 // The reason given with a picture refused as TooLarge.
@@ -92,6 +97,10 @@ public:
     // The picture's size from its header only (upright when asked), without decoding;
     // an invalid size when the header cannot be read.
     QSize readSize(const QString &path, bool upright) const;
+    // The EXIF dates and camera of a JPEG, HEIF/AVIF, TIFF or WebP file, from the few
+    // bytes that hold them and without decoding; empty for other formats, for a file
+    // without them, and for one that cannot be read.
+    ExifFacts readExif(const QString &path) const;
 
     // Memory the decodes of the process take together (DecodeBudget): the decoded
     // pictures, the decoders' own buffers and the conversions to RGB32. A decode waits for

@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 #include "core/jpeghead.h"
 #include "platform/files/systemerror.h"
+#include "platform/pictures/capturereader.h"
 #include "platform/pictures/orientation.h"
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailcache.h"
@@ -66,6 +67,13 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
         return result;
     }
     result.fileSize = quint64(info.st_size);
+    // The capture time comes with every outcome but Missing: from the EXIF the decode
+    // read, else from the few bytes that hold it.
+    const auto captureFrom = [&](const DecodedPicture *decoded) {
+        result.capture = captureOf(decoded && decoded->exifRead ? decoded->exif
+                                                                : PictureRegistry::instance().readExif(path),
+                                   info.st_mtim);
+    };
 
     const PictureRegistry &registry = PictureRegistry::instance();
     // Entries of the shared cache are upright: without turning, ours would not be and
@@ -82,6 +90,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
             result.pictureWidth = full.width();
             result.pictureHeight = full.height();
             result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
+            captureFrom(nullptr);
             return result;
         }
     }
@@ -94,6 +103,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     request.embeddedThumbnail = options.embeddedThumbnails;
     request.turnLater = true;
     DecodedPicture decoded = registry.read(request);
+    if (decoded.status != Status::NotFound && decoded.status != Status::Cancelled)
+        captureFrom(&decoded);
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/capturetime.h"
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/thumbnailcachewriter.h"
 
@@ -34,6 +35,9 @@ struct ThumbResult
     quint64 fileSize = 0; // bytes, from stat
     QString errorText; // reason for CannotOpen (systemErrorText) / BitmapUnreadable
     bool placeholder = false; // Built, but the thumbnail stands for an undecodable picture
+    // When and with what it was taken: from the EXIF block the decode read, else from a
+    // read of the file's head, else from its modification time. Unknown when Missing.
+    PictureCapture capture;
 };
 Q_DECLARE_METATYPE(ThumbResult)
 
