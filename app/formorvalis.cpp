@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/formorvalis.h"
 
+#include "app/capture/capturesort.h"
 #include "app/commands/commitorder.h"
 #include "app/commands/formrenall.h"
 #include "app/dialogs/formaide.h"
@@ -45,6 +46,7 @@ FormOrvalis::FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> d
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
     , m_startDir(startDir)
     , m_loader(new FolderLoader(m_folder, this))
+    , m_captureSort(new CaptureSort(m_folder, this))
     , m_launcher(DesktopLauncher::system())
 {
     setObjectName(QStringLiteral("FormOrvalis"));
@@ -161,6 +163,7 @@ void FormOrvalis::buildMenus()
     inert(affichage->addMenu(tr("Taille Vignette")), {QT_TR_NOOP("64x64"), QT_TR_NOOP("80x80"), QT_TR_NOOP("96x96")});
     affichage->addAction(m_hideNamesAction);
     inert(affichage, {QT_TR_NOOP("Zoom")});
+    buildCaptureActions(affichage);
 
     QMenu *edition = menuBar()->addMenu(tr("&Edition"));
     edition->addAction(m_undoAction);
@@ -491,6 +494,7 @@ void FormOrvalis::reportCannotShow(const QString &name, const QString &reason)
 
 void FormOrvalis::picturePressed(int index)
 {
+    showCaptureInfo(index);
     m_preview->ShowInPreview(index);
     // The decode's verdict comes later; a file already gone stops the press here, cheaply.
     if (!QFileInfo::exists(m_folder.pathOf(m_folder.nameAt(index))))
@@ -591,6 +595,7 @@ void FormOrvalis::LoadFolder(const QString &folder)
         return;
     m_folder.PendingMoves = false;
     m_folder.MoveSource = m_folder.MoveTarget = -1;
+    m_captureSort->folderShown();
     if (m_folder.FileList.directory() != folder) { // opening the folder has usually just read it
         m_folder.FileList.setDirectory(folder);
         refreshFileList();
@@ -661,6 +666,7 @@ void FormOrvalis::Valider1Click()
     m_folder.FileList.update();
     refreshFileList();
     m_folder.PendingMoves = false;
+    m_captureSort->committed();
     m_progress->setValue(0);
     m_folder.EndBusy();
     refreshUndo();

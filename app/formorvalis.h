@@ -11,7 +11,9 @@
 
 #include <memory>
 
+class CaptureSort;
 class ControlPanel;
+class FormAppareils;
 class FolderTree;
 class FormRenAll;
 class FormRenOne;
@@ -75,6 +77,7 @@ public:
     bool isBuilding() const { return m_loader->isBuilding(); }
     QString startDir() const { return m_startDir; }
     QString moveFolder() const { return m_moveFolder; }
+    const CaptureSort &captureSort() const { return *m_captureSort; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -125,6 +128,13 @@ private:
     void WallpaperLabelClick();
     void Label3Click();
     void StartProgram(Accessory accessory);
+
+    // Capture-time order and the cameras' clocks (formorvalis_capture.cpp).
+    void buildCaptureActions(QMenu *menu);
+    void TrierParDate1Click();
+    void TrierParNom1Click();
+    void Appareils1Click();
+    void showCaptureInfo(int index);
 
     // Slideshow.
     void connectSlideshow();
@@ -179,6 +189,8 @@ private:
     PreviewPane *m_preview = nullptr;
     FolderTree *m_folderTree = nullptr;
     Slideshow *m_slideshow = nullptr;
+    CaptureSort *m_captureSort = nullptr;
+    FormAppareils *m_camerasWindow = nullptr;
     std::unique_ptr<DesktopLauncher> m_launcher;
 
     // Controls.
@@ -210,4 +222,7 @@ private:
     QAction *m_stopAction = nullptr;
     QAction *m_quitApplicationAction = nullptr;
     QAction *m_undoAction = nullptr;
+    QAction *m_sortByCaptureAction = nullptr;
+    QAction *m_sortByNameAction = nullptr;
+    QAction *m_camerasAction = nullptr;
 };

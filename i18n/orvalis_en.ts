@@ -104,6 +104,47 @@ Leave: leave the files as they are.</translation>
     </message>
 </context>
 <context>
+    <name>CaptureInfo</name>
+    <message>
+        <source>Inconnu</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>%1 (n° %2)</source>
+        <translation>%1 (no. %2)</translation>
+    </message>
+    <message>
+        <source>inconnue</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>aucune</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>EXIF</source>
+        <translation>EXIF</translation>
+    </message>
+    <message>
+        <source>date du fichier</source>
+        <translation>file date</translation>
+    </message>
+    <message>
+        <source>conteneur vidéo</source>
+        <translation>video container</translation>
+    </message>
+    <message>
+        <source>Fichier : %1
+Prise de vue : %2
+Source : %3
+Appareil : %4</source>
+        <translation>File: %1
+Taken: %2
+Source: %3
+Camera: %4</translation>
+    </message>
+</context>
+<context>
     <name>ControlPanel</name>
     <message>
         <source>Horodatage</source>
@@ -526,6 +567,105 @@ Libraries: Qt %2, libjpeg-turbo %3, libheif %4.</translation>
     </message>
 </context>
 <context>
+    <name>FormAppareils</name>
+    <message>
+        <source>%1%2 j %3:%4:%5</source>
+        <translation>%1%2 d %3:%4:%5</translation>
+    </message>
+    <message>
+        <source>Appareils</source>
+        <translation>Cameras</translation>
+    </message>
+    <message>
+        <source>Appareil</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Première</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Dernière</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Décalage</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Sens du décalage</source>
+        <translation>Offset direction</translation>
+    </message>
+    <message>
+        <source> j</source>
+        <translation> d</translation>
+    </message>
+    <message>
+        <source>Jours</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source> h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>Heures</source>
+        <translation>Hours</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Secondes</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Décalage de l&apos;horloge :</source>
+        <translation>Clock offset:</translation>
+    </message>
+    <message>
+        <source>Caler sur deux photos</source>
+        <translation>Align on two pictures</translation>
+    </message>
+    <message>
+        <source>Sélectionnez sur la planche deux photos de deux appareils prises au même moment</source>
+        <translation>Select on the sheet two pictures from two cameras taken at the same moment</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Le décalage ne pourra pas être retrouvé à la prochaine ouverture du dossier : %1</source>
+        <translation>The offset will not be found again the next time the folder is opened: %1</translation>
+    </message>
+    <message>
+        <source>Sélectionnez sur la planche deux photos de deux appareils différents, prises au même moment.</source>
+        <translation>Select on the sheet two pictures from two different cameras, taken at the same moment.</translation>
+    </message>
+    <message>
+        <source>L&apos;heure de prise de vue de ces photos n&apos;est pas encore lue.</source>
+        <translation>The capture time of these pictures has not been read yet.</translation>
+    </message>
+    <message>
+        <source>%1 calé sur %2 : %3</source>
+        <translation>%1 aligned on %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>FormOrvalis</name>
     <message>
         <source>Afficher</source>
@@ -825,6 +965,18 @@ Do you want to create it?</translation>
     <message>
         <source>À propos d&apos;Orvalis</source>
         <translation>About Orvalis</translation>
+    </message>
+    <message>
+        <source>Trier par date de prise de vue</source>
+        <translation>Sort by capture date</translation>
+    </message>
+    <message>
+        <source>Trier par nom</source>
+        <translation>Sort by name</translation>
+    </message>
+    <message>
+        <source>Appareils</source>
+        <translation>Cameras</translation>
     </message>
 </context>
 <context>

@@ -3,10 +3,12 @@
 #pragma once
 
 // Builds EXIF APP1 segments for tests: an orientation tag in IFD0 and, optionally, a JPEG
-// thumbnail in IFD1, in either byte order. Standard C++ only, so core tests can use it.
+// thumbnail in IFD1, in either byte order; or text tags (dates, camera) in IFD0 and the
+// Exif IFD. Standard C++ only, so core tests can use it.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace exiffixture {
 
@@ -75,6 +77,52 @@ inline std::string tiffBlock(int orientation, const std::string &thumbnail, bool
         w.bytes += thumbnail;
     }
     return w.bytes;
+}
+
+// An ASCII tag and its text (without the NUL, which is added).
+struct Tag
+{
+    unsigned tag;
+    std::string text;
+};
+
+// A TIFF block: IFD0 with `ifd0` tags and a link to an Exif IFD holding `exif`, their
+// longer texts after the IFDs; exifAt >= 0 links somewhere else instead.
+inline std::string tiffWithTags(const std::vector<Tag> &ifd0, const std::vector<Tag> &exif, bool little,
+                                long exifAt = -1)
+{
+    Writer w;
+    w.little = little;
+    w.bytes = little ? "II" : "MM";
+    w.u16(42);
+    w.u32(8);
+    const std::uint32_t ifd0Size = 2 + 12 * std::uint32_t(ifd0.size() + 1) + 4;
+    const std::uint32_t exifIfd = 8 + ifd0Size;
+    const std::uint32_t exifSize = 2 + 12 * std::uint32_t(exif.size()) + 4;
+    const std::uint32_t data = exifIfd + exifSize;
+    std::string values;
+    const auto put = [&](const Tag &t) {
+        const std::string v = t.text + '\0';
+        w.u16(t.tag);
+        w.u16(2);
+        w.u32(std::uint32_t(v.size()));
+        if (v.size() <= 4) {
+            w.bytes += v + std::string(4 - v.size(), '\0');
+        } else {
+            w.u32(data + std::uint32_t(values.size()));
+            values += v;
+        }
+    };
+    w.u16(unsigned(ifd0.size() + 1));
+    for (const Tag &t : ifd0)
+        put(t);
+    w.entry(0x8769, 4, exifAt >= 0 ? std::uint32_t(exifAt) : exifIfd);
+    w.u32(0);
+    w.u16(unsigned(exif.size()));
+    for (const Tag &t : exif)
+        put(t);
+    w.u32(0);
+    return w.bytes + values;
 }
 
 // A whole APP1 segment, marker included.

@@ -10,7 +10,8 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
 {
     setObjectName(QStringLiteral("pages"));
     setAccessibleName(tr("Pages"));
-    auto *info = new QPlainTextEdit;
+    auto *info = m_info = new QPlainTextEdit;
+    info->setObjectName(QStringLiteral("infoPage"));
     info->setAccessibleName(tr("Info"));
     auto *notes = new QPlainTextEdit;
     notes->setAccessibleName(tr("Notes"));
@@ -28,4 +29,9 @@ void SidePages::setNames(const QStringList &names)
 {
     m_fileList->clear();
     m_fileList->addItems(names);
+}
+
+void SidePages::setPictureInfo(const QString &text)
+{
+    m_info->setPlainText(text);
 }

@@ -170,51 +170,11 @@ TEST(CaptureTime, CameraNames)
 
 // ---- the walker: dates and camera from IFD0 and the Exif IFD -------------------------
 
-using exiffixture::Writer;
+using exiffixture::Tag;
 
-// A TIFF block: IFD0 with Make, Model, DateTime and a link to an Exif IFD holding the
-// given tags (ASCII, values placed after the IFDs); `exifAt` overrides the link.
-struct Tag
+std::string tiffWith(const std::vector<Tag> &ifd0, const std::vector<Tag> &exif, bool little, long exifAt = -1)
 {
-    unsigned tag;
-    std::string text;
-};
-
-std::string tiffWith(const std::vector<Tag> &ifd0, const std::vector<Tag> &exif, bool little,
-                     long exifAt = -1)
-{
-    Writer w;
-    w.little = little;
-    w.bytes = little ? "II" : "MM";
-    w.u16(42);
-    w.u32(8);
-    const std::uint32_t ifd0Size = 2 + 12 * std::uint32_t(ifd0.size() + 1) + 4;
-    const std::uint32_t exifIfd = 8 + ifd0Size;
-    const std::uint32_t exifSize = 2 + 12 * std::uint32_t(exif.size()) + 4;
-    std::uint32_t data = exifIfd + exifSize;
-    std::string values;
-    const auto put = [&](const Tag &t) {
-        const std::string v = t.text + '\0';
-        w.u16(t.tag);
-        w.u16(2);
-        w.u32(std::uint32_t(v.size()));
-        if (v.size() <= 4) {
-            w.bytes += v + std::string(4 - v.size(), '\0');
-        } else {
-            w.u32(data + std::uint32_t(values.size()));
-            values += v;
-        }
-    };
-    w.u16(unsigned(ifd0.size() + 1));
-    for (const Tag &t : ifd0)
-        put(t);
-    w.entry(0x8769, 4, exifAt >= 0 ? std::uint32_t(exifAt) : exifIfd);
-    w.u32(0);
-    w.u16(unsigned(exif.size()));
-    for (const Tag &t : exif)
-        put(t);
-    w.u32(0);
-    return w.bytes + values;
+    return exiffixture::tiffWithTags(ifd0, exif, little, exifAt);
 }
 
 ExifFacts parseTiff(const std::string &s, std::size_t *wanted = nullptr)
