@@ -243,6 +243,21 @@ void exifSeeds()
     const qsizetype app0End = 4 + (uchar(picture[4]) << 8 | uchar(picture[5]));
     const QByteArray exif = withExif(QByteArray("\xFF\xD8", 2), 8, thumbnail, false).mid(2);
     seed(QStringLiteral("after-jfif"), 0, picture.left(app0End) + exif + picture.mid(app0End));
+    // Dates, offsets and camera in IFD0 and the Exif IFD, good and hostile.
+    const std::vector<exiffixture::Tag> camera = {{0x010F, "Canon"}, {0x0110, "Canon EOS R6"},
+                                                  {0x0132, "2024:07:14 18:00:00"}};
+    const std::vector<exiffixture::Tag> dates = {{0x9003, "2024:07:14 12:30:05"}, {0x9291, "25"},
+                                                 {0x9011, "+02:00"}, {0x9004, "2024:02:30 25:61:00"},
+                                                 {0x9012, "+99:99"}, {0xA431, "012345"}};
+    for (const bool little : {false, true}) {
+        const std::string tiff = exiffixture::tiffWithTags(camera, dates, little);
+        seed(QStringLiteral("dates-%1").arg(little), 0,
+             QByteArray::fromStdString(exiffixture::withSegment(picture.toStdString(), exiffixture::app1(tiff))));
+        // The Exif IFD pointing back at IFD0.
+        const std::string looping = exiffixture::tiffWithTags(camera, dates, little, 8);
+        seed(QStringLiteral("dates-loop-%1").arg(little), 1,
+             QByteArray::fromStdString(exiffixture::withSegment(picture.toStdString(), exiffixture::app1(looping))));
+    }
 }
 
 // The hostile set as the tests make it, each one for a thumbnail and for a view.
