@@ -4,6 +4,7 @@
 #include "app/capture/captureinfo.h"
 #include "app/capture/capturesort.h"
 #include "app/capture/formappareils.h"
+#include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
 #include "app/panels/sidepages.h"
 #include "app/sheet/sheetview.h"
@@ -44,12 +45,18 @@ void FormOrvalis::TrierParDate1Click()
     }
     if (m_folder.BusyFlag)
         return;
+    // Drags made since the last date sort are work of the user's: asked as for a folder change.
+    if (m_folder.PendingMoves && !m_captureSort->isCurrent()
+        && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::Other)))
+        return;
     m_captureSort->sortByCapture();
 }
 
 void FormOrvalis::TrierParNom1Click()
 {
     if (m_folder.BusyFlag)
+        return;
+    if (m_folder.PendingMoves && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::Other)))
         return;
     m_captureSort->sortByName();
 }

@@ -123,13 +123,26 @@ void CaptureWindowTest::zonesAndNamesOrderTheSheet()
     sortByDate();
     QCOMPARE(sheetNames(*m_w), (QStringList{u"c.jpg"_s, u"a.jpg"_s, u"e.jpg"_s, u"b.jpg"_s, u"d.jpg"_s}));
     QVERIFY(m_w->folder().PendingMoves);
-    // The user goes on by hand, then goes back to the names.
+    // The user goes on by hand, then goes back to the names: asked first, as the
+    // arrangement would be lost; "Non" keeps it.
     dragItem(*m_w, 4, 0);
-    QCOMPARE(itemName(*m_w, 0), u"d.jpg"_s);
+    const QStringList dragged {u"d.jpg"_s, u"c.jpg"_s, u"a.jpg"_s, u"e.jpg"_s, u"b.jpg"_s};
+    QCOMPARE(sheetNames(*m_w), dragged);
     QVERIFY(m_w->folder().PendingMoves);
+    m_dialogs->answers.enqueue(false);
     windowAction(*m_w, u"Trier par nom"_s)->trigger();
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(sheetNames(*m_w), dragged);
+    windowAction(*m_w, u"Trier par nom"_s)->trigger();
+    QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(sheetNames(*m_w), m_w->folder().FileList.names());
     QVERIFY(!m_w->folder().PendingMoves);
+    // A date sort over drags of the user's is asked for in the same way.
+    dragItem(*m_w, 4, 0);
+    m_dialogs->answers.enqueue(false);
+    sortByDate();
+    QCOMPARE(m_dialogs->questions.size(), 3);
+    QCOMPARE(itemName(*m_w, 0), u"e.jpg"_s);
 }
 
 void CaptureWindowTest::theArrangementIsCommittedByValider()

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Capture times and cameras read from picture files as the sheet gets them: the fixtures
 // are drawn by Qt (or libheif) and tagged by exiftool, as cameras and editors tag them.
+#include "platform/files/clockoffsetsfile.h"
 #include "platform/pictures/capturereader.h"
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailbuilder.h"
 #include "tests/heiffixture.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -64,6 +66,9 @@ private slots:
     void datesFallBackInTheirOrder();
     void withoutDatesTheFileTimeIsUsed();
     void theBuilderHandsTheCaptureWithTheThumbnail();
+    void keptOffsetsRoundTrip();
+    void keptOffsetsRefuseWhatIsNotOurs_data();
+    void keptOffsetsRefuseWhatIsNotOurs();
 
 private:
     QTemporaryDir m_dir;
@@ -173,6 +178,63 @@ void CaptureTest::theBuilderHandsTheCaptureWithTheThumbnail()
     QCOMPARE(results[2].capture.time.source, Source::FileTime);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(results[i].capture.instant, readCapture(paths[i]).instant);
+}
+
+void CaptureTest::keptOffsetsRoundTrip()
+{
+    const QString folder = m_dir.filePath(u"shoot"_s);
+    const ClockOffsets offsets = {{CameraId{"Canon EOS R6", "012"}, -3600}, {CameraId{"Pixel 8", ""}, 86400 * 2 + 5},
+                                  {CameraId{"", ""}, 30}};
+    QVERIFY(writeClockOffsets(folder, offsets));
+    QCOMPARE(readClockOffsets(folder), offsets);
+    QVERIFY(readClockOffsets(m_dir.filePath(u"other"_s)).empty());
+    // No offset left: no file left.
+    QVERIFY(writeClockOffsets(folder, {{CameraId{"Pixel 8", ""}, 0}}));
+    QVERIFY(!QFile::exists(clockOffsetsPath(folder)));
+}
+
+void CaptureTest::keptOffsetsRefuseWhatIsNotOurs_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("kept"); // offsets read back
+    const QByteArray folder = QFile::encodeName(m_dir.filePath(u"hostile"_s));
+    const QByteArray head = "{\"folder\": \"" + folder + "\", \"cameras\": [";
+    QTest::newRow("good") << head + "{\"name\": \"A\", \"serial\": \"\", \"seconds\": 60}]}" << 1;
+    QTest::newRow("another folder's")
+        << QByteArray("{\"folder\": \"/elsewhere\", \"cameras\": [{\"name\": \"A\", \"serial\": \"\", \"seconds\": 60}]}")
+        << 0;
+    QTest::newRow("out of range") << head + "{\"name\": \"A\", \"serial\": \"\", \"seconds\": 1e300},"
+                                            "{\"name\": \"B\", \"serial\": \"\", \"seconds\": -999999999999}]}" << 0;
+    QTest::newRow("not whole seconds") << head + "{\"name\": \"A\", \"serial\": \"\", \"seconds\": 1.5}]}" << 0;
+    QTest::newRow("not numbers") << head + "{\"name\": \"A\", \"serial\": \"\", \"seconds\": \"60\"},"
+                                           "{\"name\": 5, \"serial\": \"\", \"seconds\": 60}, 7, null]}" << 0;
+    QTest::newRow("damaged") << head + "{\"name\": \"A\", \"ser" << 0;
+    QTest::newRow("not JSON") << QByteArray("\x00\xFF\xFE garbage") << 0;
+    QTest::newRow("too large") << head + QByteArray(300 * 1024, ' ') + "]}" << 0;
+}
+
+void CaptureTest::keptOffsetsRefuseWhatIsNotOurs()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, kept);
+    const QString folder = m_dir.filePath(u"hostile"_s);
+    const QString path = clockOffsetsPath(folder);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    QCOMPARE(int(readClockOffsets(folder).size()), kept);
+    // A link in its place is not followed.
+    QFile::remove(path);
+    QVERIFY(QFile::link(m_dir.filePath(u"elsewhere.json"_s), path));
+    QFile target(m_dir.filePath(u"elsewhere.json"_s));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write(content);
+    target.close();
+    QVERIFY(readClockOffsets(folder).empty());
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(CaptureTest)
