@@ -168,17 +168,24 @@ int resort(int count)
     }
     CaptureSort sort(sheet);
     sort.sortByCapture();
-    std::vector<double> ms;
+    // The whole change as the "Appareils" window makes it (re-sort, then the offsets file
+    // written), and the re-sort alone.
+    std::vector<double> whole, sortOnly;
     for (int run = 0; run < 21; ++run) {
         QElapsedTimer clock;
         clock.start();
         sort.setOffset(CameraId{"Camera 1", ""}, (run % 2 ? -1 : 1) * 3600 * (run + 1));
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        whole.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        sort.sortByCapture();
+        sortOnly.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     sort.committed();
-    std::sort(ms.begin(), ms.end());
-    std::printf("re-sort of %d pictures after an offset change: median %.2f ms, worst %.2f ms (offsets file written each time)\n",
-                sheet.Sheet.count(), ms[ms.size() / 2], ms.back());
+    std::sort(whole.begin(), whole.end());
+    std::sort(sortOnly.begin(), sortOnly.end());
+    std::printf("re-sort of %d pictures after an offset change: median %.2f ms, worst %.2f ms; with the offsets "
+                "file written: median %.2f ms, worst %.2f ms\n",
+                sheet.Sheet.count(), sortOnly[sortOnly.size() / 2], sortOnly.back(), whole[whole.size() / 2], whole.back());
     return 0;
 }
 

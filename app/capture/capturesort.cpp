@@ -79,10 +79,11 @@ bool CaptureSort::setOffset(const CameraId &camera, std::int64_t seconds, QStrin
         m_offsets.erase(camera);
     else
         m_offsets[camera] = seconds;
-    const bool kept = writeClockOffsets(m_folder.CurrentFolder, m_offsets, errorText);
-    emit offsetsChanged();
+    // The sheet answers first; the disk after.
     if (m_current)
         sortByCapture();
+    const bool kept = writeClockOffsets(m_folder.CurrentFolder, m_offsets, errorText);
+    emit offsetsChanged();
     return kept;
 }
 
