@@ -3,6 +3,7 @@
 #include "app/formorvalis.h"
 
 #include "app/commands/commitorder.h"
+#include "app/commands/filegroups.h"
 #include "app/commands/formrenall.h"
 #include "app/dialogs/formaide.h"
 #include "app/dialogs/userdialogs.h"
@@ -330,6 +331,7 @@ void FormOrvalis::connectParts()
 
     connect(m_preview, &PreviewPane::showing, this, [this](const QString &name) {
         m_fileStatus->setText(name);
+        m_pages->showCompanions(name, m_folder.FileList.companionsOf(name));
         m_pages->showPreview();
     });
     connect(m_preview, &PreviewPane::previewFailed, this, &FormOrvalis::reportCannotShow);
@@ -656,7 +658,7 @@ void FormOrvalis::Valider1Click()
     m_progress->setMaximum(m_folder.Sheet.count());
     m_progress->setValue(0);
     const auto outcomes = commitOrder(m_folder.CurrentFolder, m_folder.sheetNames(), m_folder.FileList.names(),
-                                      progressReport());
+                                      progressReport(), companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     applyRenames(m_folder.Sheet.thumbList, outcomes);
     m_folder.FileList.update();
     refreshFileList();

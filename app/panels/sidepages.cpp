@@ -10,8 +10,10 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
 {
     setObjectName(QStringLiteral("pages"));
     setAccessibleName(tr("Pages"));
-    auto *info = new QPlainTextEdit;
-    info->setAccessibleName(tr("Info"));
+    m_info = new QPlainTextEdit;
+    m_info->setObjectName(QStringLiteral("infoPage"));
+    m_info->setAccessibleName(tr("Info"));
+    m_info->setReadOnly(true);
     auto *notes = new QPlainTextEdit;
     notes->setAccessibleName(tr("Notes"));
     m_fileList = new QListWidget;
@@ -19,9 +21,19 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
     m_fileList->setAccessibleName(tr("Liste"));
     m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addTab(previewPage, tr("Vue"));
-    addTab(info, tr("Info"));
+    addTab(m_info, tr("Info"));
     addTab(notes, tr("Notes"));
     addTab(m_fileList, tr("Liste"));
+}
+
+void SidePages::showCompanions(const QString &name, const QStringList &companions)
+{
+    QString text = name + u'\n';
+    if (companions.isEmpty())
+        text += tr("Aucun fichier associé");
+    else
+        text += tr("Fichiers associés :") + u'\n' + companions.join(u'\n');
+    m_info->setPlainText(text);
 }
 
 void SidePages::setNames(const QStringList &names)

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 class QListWidget;
+class QPlainTextEdit;
 
 // The pages under the folder tree: "Vue" (the preview), "Info", "Notes" and "Liste", the
 // shown folder's file names, which the slideshow walks.
@@ -16,6 +17,8 @@ public:
 
     QListWidget *fileList() const { return m_fileList; }
     void setNames(const QStringList &names);
+    // The "Info" page for the picture `name`: the files that go with it.
+    void showCompanions(const QString &name, const QStringList &companions);
     void showPreview() { setCurrentIndex(PreviewPage); }
     void showList() { setCurrentIndex(ListPage); }
 
@@ -23,4 +26,5 @@ private:
     static constexpr int PreviewPage = 0;
     static constexpr int ListPage = 3;
     QListWidget *m_fileList = nullptr;
+    QPlainTextEdit *m_info = nullptr;
 };
