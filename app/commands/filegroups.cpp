@@ -23,7 +23,7 @@ void addGroup(GroupedBatch &plan, std::size_t entry, const QString &oldName, con
         // A move keeps every name; a rename gives the companion the picture's new stem.
         const std::u16string to = oldU16 == newU16 ? from : CompanionNewName(oldU16, newU16, from);
         if (to != from || oldU16 == newU16)
-            plan.batch.pairs.push_back({from, to});
+            plan.batch.pairs.push_back({from, to, true});
     }
     plan.endPair[entry] = plan.batch.pairs.size();
 }

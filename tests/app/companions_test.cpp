@@ -318,18 +318,51 @@ private slots:
         QCOMPARE(held(folder()), expected(made, after));
     }
 
+    // "Annuler" with one member's old name taken meanwhile: that group stays whole under
+    // its new names, the others go back.
+    void undoRefusedWhole()
+    {
+        const QStringList made = QStringList{u"B.JPG"_s} + Shoot;
+        makeFiles(folder(), made);
+        const FolderFileList list = listing();
+        QStringList sheet = list.names();
+        std::reverse(sheet.begin(), sheet.end());
+        Recorder r;
+        commitOrder(folder(), sheet, list.names(), r.report(), companionsToCarry(list, folder()));
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(writeBytes(path(u"IMG_0412.CR2"_s), "autre"));
+
+        undoBatch(*undoableBatch(folder()), r.report());
+        QCOMPARE(r.messages, QStringList{undoTakenText(path(u"A0IMG_0412.CR2"_s), path(u"IMG_0412.CR2"_s))});
+        auto now = held(folder());
+        QCOMPARE(now.take(u"IMG_0412.CR2"_s), QByteArray("autre"));
+        QCOMPARE(now, expected(made, {u"B.JPG"_s, u"A0IMG_0412.JPG"_s, u"A0IMG_0412.CR2"_s, u"A0IMG_0412.xmp"_s,
+                                      u"A0IMG_0412.JPG.xmp"_s}));
+    }
+
     void commitKilledThenRecovered_data()
     {
         QTest::addColumn<int>("choice");
-        QTest::newRow("finished") << int(Recovery::Finish);
-        QTest::newRow("taken back") << int(Recovery::TakeBack);
+        QTest::addColumn<QString>("taken"); // a file put under a pending member's new name
+        QTest::addColumn<QStringList>("after");
+        const QStringList made = QStringList{u"Z.JPG"_s} + Shoot;
+        const QStringList committed = {u"A0Z.JPG"_s, u"A1IMG_0412.JPG"_s, u"A1IMG_0412.CR2"_s, u"A1IMG_0412.xmp"_s,
+                                       u"A1IMG_0412.JPG.xmp"_s};
+        QTest::newRow("finished") << int(Recovery::Finish) << QString() << committed;
+        QTest::newRow("taken back") << int(Recovery::TakeBack) << QString() << made;
+        // Its group cannot be finished whole: it goes back whole, the other picture on.
+        QTest::newRow("finished, a name taken")
+            << int(Recovery::Finish) << u"A1IMG_0412.xmp"_s << QStringList{u"A0Z.JPG"_s} + Shoot;
     }
     // A commit killed inside a group (the journal's own rename, the other picture, the
     // JPEG and its RAW done; the sidecars not): finishing or taking it back leaves the
-    // group whole under one name, every member's bytes unchanged.
+    // group whole under one name, every member's bytes unchanged; "Annuler" then brings
+    // all back.
     void commitKilledThenRecovered()
     {
         QFETCH(int, choice);
+        QFETCH(QString, taken);
+        QFETCH(QStringList, after);
         QTemporaryDir state;
         qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
         const auto restore = qScopeGuard([this] { qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(u"state"_s))); });
@@ -343,18 +376,24 @@ private slots:
         QVERIFY(killChild(child));
         QCOMPARE(held(folder()).keys(), QStringList({u"A0Z.JPG"_s, u"A1IMG_0412.CR2"_s, u"A1IMG_0412.JPG"_s,
                                                      u"IMG_0412.JPG.xmp"_s, u"IMG_0412.xmp"_s}));
+        if (!taken.isEmpty())
+            QVERIFY(writeBytes(path(taken), "autre"));
 
         const std::vector<StoredJournal> interrupted = interruptedBatches();
         QCOMPARE(int(interrupted.size()), 1);
         Recorder r;
         QVERIFY(recoverBatch(interrupted[0], Recovery(choice), r.report()));
-        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
-        const QStringList committed = {u"A0Z.JPG"_s, u"A1IMG_0412.JPG"_s, u"A1IMG_0412.CR2"_s, u"A1IMG_0412.xmp"_s,
-                                       u"A1IMG_0412.JPG.xmp"_s};
-        QCOMPARE(held(folder()), expected(made, Recovery(choice) == Recovery::Finish ? committed : made));
+        QCOMPARE(r.messages, taken.isEmpty() ? QStringList()
+                                             : QStringList{renameErrorText(path(u"IMG_0412.xmp"_s), path(taken))});
+        auto now = held(folder());
+        if (!taken.isEmpty())
+            QCOMPARE(now.take(taken), QByteArray("autre"));
+        QCOMPARE(now, expected(made, after));
         if (Recovery(choice) == Recovery::Finish) {
             undo();
-            QCOMPARE(held(folder()), expected(made, made));
+            now = held(folder());
+            now.remove(taken);
+            QCOMPARE(now, expected(made, made));
         }
     }
 };
