@@ -40,11 +40,23 @@ std::u16string_view stemOf(std::u16string_view name)
     return name.substr(0, std::min(extensionDot(name), name.size()));
 }
 
+// Looked up by view: no string is made for a lookup.
+struct ViewHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+using NameMap = std::unordered_map<std::u16string, int, ViewHash, std::equal_to<>>;
+
 // Exact spellings first, folded ones next, each to the first index that has it.
 class NameIndex
 {
 public:
-    explicit NameIndex(const NameFold &fold) : m_fold(fold) {}
+    NameIndex(const NameFold &fold, std::size_t size) : m_fold(fold)
+    {
+        m_exact.reserve(size);
+        m_folded.reserve(size);
+    }
     void add(std::u16string_view key, int index)
     {
         m_exact.try_emplace(std::u16string(key), index);
@@ -52,7 +64,7 @@ public:
     }
     int find(std::u16string_view key) const
     {
-        if (const auto it = m_exact.find(std::u16string(key)); it != m_exact.end())
+        if (const auto it = m_exact.find(key); it != m_exact.end())
             return it->second;
         const auto it = m_folded.find(m_fold(key));
         return it == m_folded.end() ? -1 : it->second;
@@ -60,8 +72,8 @@ public:
 
 private:
     const NameFold &m_fold;
-    std::unordered_map<std::u16string, int> m_exact;
-    std::unordered_map<std::u16string, int> m_folded;
+    NameMap m_exact;
+    NameMap m_folded;
 };
 
 } // namespace
@@ -99,7 +111,7 @@ std::vector<int> CompanionOwners(const std::vector<std::u16string> &names, const
 
     // First the pictures that are neither RAW nor video: they take the RAW and the video
     // of their stem.
-    NameIndex mainStems(fold);
+    NameIndex mainStems(fold, n);
     for (std::size_t i = 0; i < n; ++i)
         if (isPicture(i) && kinds[i] == CompanionKind::None)
             mainStems.add(stemOf(names[i]), int(i));
@@ -108,8 +120,8 @@ std::vector<int> CompanionOwners(const std::vector<std::u16string> &names, const
             owner[i] = mainStems.find(stemOf(names[i]));
 
     // Every picture left, a RAW or a video alone among them, takes the sidecars.
-    NameIndex stems(fold);
-    NameIndex wholeNames(fold);
+    NameIndex stems(fold, n);
+    NameIndex wholeNames(fold, n);
     for (std::size_t i = 0; i < n; ++i) {
         if (isPicture(i) && owner[i] < 0) {
             stems.add(stemOf(names[i]), int(i));

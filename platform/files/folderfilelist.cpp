@@ -136,7 +136,6 @@ void FolderFileList::update()
     }
 
     sortNames(m_names);
-    sortNames(others); // so that each picture's companions come in natural order
     setCompanions(others);
     m_exact.reserve(m_names.size());
     m_folded.reserve(m_names.size());
@@ -172,6 +171,12 @@ void FolderFileList::setCompanions(const QStringList &others)
             listed.append(name);
     }
     m_names = std::move(listed);
+    // A few names each: sorted alone, without the collation of the listing.
+    for (QStringList &group : m_companions)
+        std::sort(group.begin(), group.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
 }
 
 namespace {

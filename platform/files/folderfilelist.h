@@ -47,7 +47,7 @@ public:
     // Whether a file of that name would be listed.
     bool matchesMask(const QString &name) const;
 
-    // The files that go with the listed picture `name`, in natural order; empty for none.
+    // The files that go with the listed picture `name`, in name order, letter case ignored; empty for none.
     QStringList companionsOf(const QString &name) const { return m_companions.value(name); }
     const CompanionMap &companions() const { return m_companions; }
 
