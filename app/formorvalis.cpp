@@ -4,6 +4,7 @@
 
 #include "app/capture/capturesort.h"
 #include "app/commands/commitorder.h"
+#include "app/commands/filegroups.h"
 #include "app/commands/formrenall.h"
 #include "app/dialogs/formaide.h"
 #include "app/dialogs/userdialogs.h"
@@ -661,7 +662,7 @@ void FormOrvalis::Valider1Click()
     m_progress->setMaximum(m_folder.Sheet.count());
     m_progress->setValue(0);
     const auto outcomes = commitOrder(m_folder.CurrentFolder, m_folder.sheetNames(), m_folder.FileList.names(),
-                                      progressReport());
+                                      progressReport(), companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     applyRenames(m_folder.Sheet.thumbList, outcomes);
     m_folder.FileList.update();
     refreshFileList();

@@ -76,6 +76,7 @@ void FormOrvalis::showCaptureInfo(int index)
 {
     if (index < 0 || index >= int(m_folder.Sheet.thumbInfo.size()))
         return;
-    m_pages->setPictureInfo(CaptureInfo::pageText(m_folder.nameAt(index),
-                                                  m_folder.Sheet.thumbInfo[std::size_t(index)].capture));
+    const QString name = m_folder.nameAt(index);
+    m_pages->setPictureInfo(CaptureInfo::pageText(name, m_folder.Sheet.thumbInfo[std::size_t(index)].capture),
+                            m_folder.FileList.companionsOf(name));
 }

@@ -6,6 +6,7 @@
 #include "app/formorvalis.h"
 
 #include "app/commands/batchjournal.h"
+#include "app/commands/filegroups.h"
 #include "app/commands/formrenall.h"
 #include "app/commands/formrenone.h"
 #include "app/dialogs/userdialogs.h"
@@ -145,7 +146,7 @@ void FormOrvalis::Renommertout1Click()
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = renameAll(m_folder.CurrentFolder, names, m_windows.renAll->baseName(),
-                                    progressReport());
+                                    progressReport(), companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     m_folder.PendingMoves = false;
     afterFolderRenames(outcomes, movesGivenUp);
 }
@@ -160,7 +161,7 @@ void FormOrvalis::Axx1Click()
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = removePrefixes(m_folder.CurrentFolder, names,
-                                         progressReport());
+                                         progressReport(), companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     m_folder.PendingMoves = false;
     afterFolderRenames(outcomes, movesGivenUp);
 }
@@ -185,7 +186,8 @@ void FormOrvalis::Fichier1Click()
     m_windows.renOne->setNames(old, m_lastNewName);
     if (m_windows.renOne->exec() == QDialog::Accepted) {
         m_lastNewName = m_windows.renOne->newName();
-        const RenameOutcome outcome = renameOne(m_folder.CurrentFolder, old, m_lastNewName);
+        const RenameOutcome outcome = renameOne(m_folder.CurrentFolder, old, m_lastNewName,
+                                                  companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
         if (const QString message = renameOneMessage(outcome); !message.isEmpty())
             showMessage(message);
         commandDone(renamedSummaryOf({outcome}), {outcome});
@@ -264,7 +266,8 @@ void FormOrvalis::Supprimer1Click()
     m_progress->setValue(0);
     const auto outcomes = trashFiles(m_folder.CurrentFolder, names,
                                      progressReport(),
-                                     [this](const QString &question) { return m_dialogs->confirm(this, question); });
+                                     [this](const QString &question) { return m_dialogs->confirm(this, question); },
+                                     companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     // Only the files that left the folder leave the sheet; the others stay, selected.
     std::vector<int> gone;
     int trashed = 0, deleted = 0, failed = 0;
@@ -293,7 +296,7 @@ void FormOrvalis::Dplacer1Click()
     m_progress->setMaximum(int(names.size()));
     m_progress->setValue(0);
     const auto outcomes = moveFiles(m_folder.CurrentFolder, names, destination,
-                                    progressReport());
+                                    progressReport(), companionsToCarry(m_folder.FileList, m_folder.CurrentFolder));
     std::vector<int> gone;
     for (std::size_t k = 0; k < outcomes.size(); ++k)
         if (outcomes[k].moved())

@@ -172,6 +172,8 @@ std::u16string JournalHead(const RenameBatch &batch)
         text += EscapeJournalName(p.oldName);
         text += u'\t';
         text += EscapeJournalName(p.newName);
+        if (p.withPrevious)
+            text += u"\t+";
         text += u'\n';
     }
     text += u"end\n";
@@ -245,8 +247,8 @@ bool ParseJournalStart(std::u16string_view text, RenameBatch &batch, std::size_t
 
 std::size_t LargestJournalFor(std::size_t pairs)
 {
-    // A name is at most 255 bytes, each escaped in at most 4; tab and line end.
-    constexpr std::size_t PairLine = 2 * 255 * 4 + 2;
+    // A name is at most 255 bytes, each escaped in at most 4; tab, group mark and line end.
+    constexpr std::size_t PairLine = 2 * 255 * 4 + 4;
     const std::size_t doneLine = DoneLine(pairs).size();
     return JournalStartBytes + pairs * (PairLine + doneLine) + MostStateMarks * 16 + 8;
 }
@@ -282,9 +284,18 @@ bool ParseJournal(std::u16string_view text, JournalRecord &record)
             return false;
         const std::u16string_view line = lines[at++];
         const std::size_t tab = line.find(u'\t');
-        if (tab == std::u16string_view::npos
-            || !UnescapeJournalName(line.substr(0, tab), pair.oldName)
-            || !UnescapeJournalName(line.substr(tab + 1), pair.newName)
+        if (tab == std::u16string_view::npos)
+            return false;
+        std::u16string_view newText = line.substr(tab + 1);
+        const std::size_t mark = newText.find(u'\t');
+        if (mark != std::u16string_view::npos) {
+            // The group mark; the first pair has none to go with.
+            if (newText.substr(mark + 1) != u"+" || &pair == &batch.pairs.front())
+                return false;
+            pair.withPrevious = true;
+            newText = newText.substr(0, mark);
+        }
+        if (!UnescapeJournalName(line.substr(0, tab), pair.oldName) || !UnescapeJournalName(newText, pair.newName)
             || !IsPlainFileName(pair.oldName) || !IsPlainFileName(pair.newName))
             return false;
     }
@@ -341,10 +352,26 @@ RenameBatch UndoBatch(const JournalRecord &record)
     // An undo renames in the target, back into the folder.
     undo.folder = record.batch.target;
     undo.target = record.batch.folder;
-    for (std::size_t i = record.batch.pairs.size(); i-- > 0;)
-        if (i < record.done.size() && record.done[i])
-            undo.pairs.push_back({record.batch.pairs[i].newName, record.batch.pairs[i].oldName});
+    // Whether the next pair taken back goes with the one taken back before it.
+    bool joins = false;
+    for (std::size_t i = record.batch.pairs.size(); i-- > 0;) {
+        const RenamePair &pair = record.batch.pairs[i];
+        if (i < record.done.size() && record.done[i]) {
+            undo.pairs.push_back({pair.newName, pair.oldName, joins});
+            joins = pair.withPrevious;
+        } else {
+            joins = joins && pair.withPrevious;
+        }
+    }
     return undo;
+}
+
+std::size_t GroupEnd(const std::vector<RenamePair> &pairs, std::size_t first)
+{
+    std::size_t end = first + 1;
+    while (end < pairs.size() && pairs[end].withPrevious)
+        ++end;
+    return end;
 }
 
 std::size_t DoneCount(const JournalRecord &record)

@@ -19,7 +19,13 @@ struct RenamePair
 {
     std::u16string oldName; // plain names, no folder
     std::u16string newName;
+    // Goes with the pair before it, all or none: a picture's companion file after its
+    // picture. Written as a third field, "+", on the pair's line.
+    bool withPrevious = false;
 };
+
+// Where the group that starts at pair `first` ends: past its last pair.
+std::size_t GroupEnd(const std::vector<RenamePair> &pairs, std::size_t first);
 
 struct RenameBatch
 {
@@ -109,7 +115,7 @@ PairStep FinishStep(bool recordedDone, PairOnDisk disk);
 PairStep TakeBackStep(bool recordedDone, PairOnDisk disk);
 
 // The batch that takes back the recorded done pairs of `record`: each new name to its old
-// one, in reverse order.
+// one, in reverse order, each group kept together (its last pair now leads it).
 RenameBatch UndoBatch(const JournalRecord &record);
 
 // How many pairs are recorded as done.

@@ -1005,6 +1005,10 @@ Do you want to create it?</translation>
         <source>Impossible d&apos;enregistrer le fichier %1 : %2</source>
         <translation>Cannot save the file %1: %2</translation>
     </message>
+    <message>
+        <source>Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)</source>
+        <translation>Also rename and move the companion files (RAW, XMP, video)</translation>
+    </message>
 </context>
 <context>
     <name>FormRenAll</name>
@@ -1496,6 +1500,14 @@ Do you want to create it?</translation>
     <message>
         <source>Vue</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <source>Aucun fichier associé</source>
+        <translation>No companion file</translation>
+    </message>
+    <message>
+        <source>Fichiers associés :</source>
+        <translation>Companion files:</translation>
     </message>
 </context>
 <context>

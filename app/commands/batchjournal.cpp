@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -158,22 +159,37 @@ int undoBatch(const StoredJournal &journal, const FileCommandReport &report)
     markJournal(journal.path, BatchState::Undone);
     const QDir from(qs(undo.folder));
     const QDir to(qs(undo.target));
+    auto paths = [&](std::size_t i) {
+        return std::pair(from.filePath(qs(undo.pairs[i].oldName)), to.filePath(qs(undo.pairs[i].newName)));
+    };
     int restored = 0;
-    for (std::size_t i = 0; i < undo.pairs.size(); ++i) {
-        const QString name = from.filePath(qs(undo.pairs[i].oldName));
-        const QString back = to.filePath(qs(undo.pairs[i].newName));
-        const FileOpResult result = carry(undo, name, back);
-        if (result) {
-            log.done(i);
-            ++restored;
-        } else if (result.error == EEXIST) {
+    for (std::size_t first = 0, end = 0; first < undo.pairs.size(); first = end) {
+        end = GroupEnd(undo.pairs, first);
+        // An old name taken for one member keeps the whole group where it is.
+        std::size_t taken = first;
+        while (taken < end && !presentAt(paths(taken).second))
+            ++taken;
+        if (taken < end) {
+            const auto [name, back] = paths(taken);
             report.fail(undoTakenText(name, back));
-        } else if (result.error == ENOENT && result.failedPath == name) {
-            report.fail(undoGoneText(name));
-        } else {
-            report.fail(renameErrorText(name, back));
+            report.progress(int(end - 1));
+            continue;
         }
-        report.progress(int(i));
+        for (std::size_t i = first; i < end; ++i) {
+            const auto [name, back] = paths(i);
+            const FileOpResult result = carry(undo, name, back);
+            if (result) {
+                log.done(i);
+                ++restored;
+            } else if (result.error == EEXIST) {
+                report.fail(undoTakenText(name, back));
+            } else if (result.error == ENOENT && result.failedPath == name) {
+                report.fail(undoGoneText(name));
+            } else {
+                report.fail(renameErrorText(name, back));
+            }
+            report.progress(int(i));
+        }
     }
     return restored;
 }
@@ -280,6 +296,82 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
         return disk;
     };
     const std::size_t n = batch.pairs.size();
+    auto finishPair = [&](std::size_t i, PairStep step) {
+        const auto [oldPath, newPath] = paths(i);
+        switch (step) {
+        case PairStep::Rename:
+            if (carry(batch, oldPath, newPath))
+                writer.markDone(i);
+            else
+                report.fail(renameErrorText(oldPath, newPath));
+            break;
+        case PairStep::Nothing:
+            if (!done[i] && presentAt(newPath))
+                writer.markDone(i); // done before the crash, not yet recorded
+            break;
+        case PairStep::Duplicate:
+            if (removeFile(oldPath)) {
+                writer.markDone(i);
+                report.fail(originalRemovedText(oldPath, newPath));
+            } else {
+                report.fail(renameErrorText(oldPath, newPath));
+            }
+            break;
+        case PairStep::Gone: report.fail(undoGoneText(oldPath)); break;
+        case PairStep::Taken: report.fail(renameErrorText(oldPath, newPath)); break;
+        }
+    };
+    auto takeBackPair = [&](std::size_t i, PairStep step) {
+        const auto [oldPath, newPath] = paths(i);
+        switch (step) {
+        case PairStep::Rename:
+            if (!carry(batch, newPath, oldPath))
+                report.fail(renameErrorText(newPath, oldPath));
+            break;
+        case PairStep::Nothing: break;
+        case PairStep::Duplicate:
+            if (removeFile(newPath))
+                report.fail(copyRemovedText(oldPath, newPath));
+            else
+                report.fail(renameErrorText(newPath, oldPath));
+            break;
+        case PairStep::Gone: report.fail(undoGoneText(newPath)); break;
+        case PairStep::Taken: report.fail(undoTakenText(newPath, oldPath)); break;
+        }
+    };
+    // Each group's steps one way; false when a name taken refuses one of its members.
+    auto steps = [&](std::size_t first, std::size_t end, bool finishing, std::vector<PairStep> &out) {
+        out.clear();
+        for (std::size_t i = first; i < end; ++i) {
+            const auto [oldPath, newPath] = paths(i);
+            const PairOnDisk disk = onDisk(oldPath, newPath);
+            out.push_back(finishing ? FinishStep(done[i], disk) : TakeBackStep(done[i], disk));
+        }
+        return std::find(out.begin(), out.end(), PairStep::Taken) == out.end();
+    };
+    auto apply = [&](std::size_t first, std::size_t end, bool finishing, const std::vector<PairStep> &chosen) {
+        if (finishing)
+            for (std::size_t i = first; i < end; ++i)
+                finishPair(i, chosen[i - first]);
+        else
+            for (std::size_t i = end; i-- > first;)
+                takeBackPair(i, chosen[i - first]);
+    };
+    // A group goes the chosen way whole; refused for one member, it goes the other way
+    // whole rather than apart, and the member refused is reported.
+    auto recoverGroup = [&](std::size_t first, std::size_t end, bool finishing) {
+        std::vector<PairStep> wanted, other;
+        if (!steps(first, end, finishing, wanted) && steps(first, end, !finishing, other)) {
+            const std::size_t refused = first + std::size_t(std::find(wanted.begin(), wanted.end(), PairStep::Taken) - wanted.begin());
+            if (finishing)
+                finishPair(refused, PairStep::Taken);
+            else
+                takeBackPair(refused, PairStep::Taken);
+            apply(first, end, !finishing, other);
+        } else {
+            apply(first, end, finishing, wanted);
+        }
+    };
     switch (choice) {
     case Recovery::Leave:
         for (std::size_t i = 0; i < n; ++i) {
@@ -290,53 +382,21 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
         writer.finish(BatchState::Left);
         return true;
     case Recovery::Finish:
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto [oldPath, newPath] = paths(i);
-            switch (FinishStep(done[i], onDisk(oldPath, newPath))) {
-            case PairStep::Rename:
-                if (carry(batch, oldPath, newPath))
-                    writer.markDone(i);
-                else
-                    report.fail(renameErrorText(oldPath, newPath));
-                break;
-            case PairStep::Nothing:
-                if (!done[i] && presentAt(newPath))
-                    writer.markDone(i); // done before the crash, not yet recorded
-                break;
-            case PairStep::Duplicate:
-                if (removeFile(oldPath)) {
-                    writer.markDone(i);
-                    report.fail(originalRemovedText(oldPath, newPath));
-                } else {
-                    report.fail(renameErrorText(oldPath, newPath));
-                }
-                break;
-            case PairStep::Gone: report.fail(undoGoneText(oldPath)); break;
-            case PairStep::Taken: report.fail(renameErrorText(oldPath, newPath)); break;
-            }
-            report.progress(int(i));
+        for (std::size_t first = 0, end = 0; first < n; first = end) {
+            end = GroupEnd(batch.pairs, first);
+            recoverGroup(first, end, true);
+            report.progress(int(end - 1));
         }
         writer.finish(BatchState::Complete);
         return true;
     case Recovery::TakeBack:
-        for (std::size_t i = n; i-- > 0;) {
-            const auto [oldPath, newPath] = paths(i);
-            switch (TakeBackStep(done[i], onDisk(oldPath, newPath))) {
-            case PairStep::Rename:
-                if (!carry(batch, newPath, oldPath))
-                    report.fail(renameErrorText(newPath, oldPath));
-                break;
-            case PairStep::Nothing: break;
-            case PairStep::Duplicate:
-                if (removeFile(newPath))
-                    report.fail(copyRemovedText(oldPath, newPath));
-                else
-                    report.fail(renameErrorText(newPath, oldPath));
-                break;
-            case PairStep::Gone: report.fail(undoGoneText(newPath)); break;
-            case PairStep::Taken: report.fail(undoTakenText(newPath, oldPath)); break;
-            }
-            report.progress(int(n - 1 - i));
+        for (std::size_t end = n; end > 0;) {
+            std::size_t first = end - 1;
+            while (first > 0 && batch.pairs[first].withPrevious)
+                --first;
+            recoverGroup(first, end, false);
+            report.progress(int(n - first - 1));
+            end = first;
         }
         writer.finish(BatchState::Undone);
         return true;

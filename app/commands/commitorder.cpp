@@ -3,6 +3,7 @@
 #include "app/commands/commitorder.h"
 
 #include "app/commands/batchjournal.h"
+#include "app/commands/filegroups.h"
 #include "core/naming.h"
 #include "platform/files/fileops.h"
 
@@ -10,44 +11,37 @@
 #include <QDir>
 
 std::vector<RenameOutcome> commitOrder(const QString &folder, const QStringList &sheetNames,
-                                       const QStringList &listed, const FileCommandReport &report)
+                                       const QStringList &listed, const FileCommandReport &report,
+                                       const CompanionMap *companions)
 {
     const int n = int(sheetNames.size());
     const int digits = PositionDigits(n);
-    const QDir dir(folder);
     // Every pair is known, and journaled, before the first rename.
-    RenameBatch batch = newBatch(BatchKind::Commit, folder, folder);
-    batch.pairs.reserve(std::size_t(n));
-    std::vector<RenameOutcome> outcomes(static_cast<std::size_t>(n));
-    std::vector<int> pairOf(std::size_t(n), -1);
+    GroupedBatch plan;
+    plan.batch = newBatch(BatchKind::Commit, folder, folder);
+    std::vector<QString> oldNames(static_cast<std::size_t>(n)), newNames(static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
-        RenameOutcome &outcome = outcomes[std::size_t(p)];
         const int at = indexOfName(listed, sheetNames[p]);
-        outcome.oldName = at >= 0 ? listed[at] : sheetNames[p];
-        outcome.status = RenameOutcome::Status::Refused;
+        oldNames[std::size_t(p)] = at >= 0 ? listed[at] : sheetNames[p];
         const std::u16string renamed = OrderPrefix(p, digits) + sheetNames[p].toStdU16String();
-        outcome.newName = QString::fromStdU16String(renamed);
-        if (at >= 0 && IsPlainFileName(renamed)) {
-            pairOf[std::size_t(p)] = int(batch.pairs.size());
-            batch.pairs.push_back({outcome.oldName.toStdU16String(), renamed});
-        }
+        newNames[std::size_t(p)] = QString::fromStdU16String(renamed);
+        if (at >= 0 && IsPlainFileName(renamed))
+            addGroup(plan, std::size_t(p), oldNames[std::size_t(p)], newNames[std::size_t(p)],
+                     companionsOf(companions, oldNames[std::size_t(p)]));
+        else
+            skipEntry(plan, std::size_t(p));
     }
-    JournaledBatch journal(batch, report.failed);
+    JournaledBatch journal(plan.batch, report.failed);
 
+    std::vector<RenameOutcome> outcomes;
+    outcomes.reserve(std::size_t(n));
     for (int p = 0; p < n; ++p) {
-        RenameOutcome &outcome = outcomes[std::size_t(p)];
-        const int pair = pairOf[std::size_t(p)];
-        if (pair < 0) {
+        outcomes.push_back(renameEntry(plan, std::size_t(p), oldNames[std::size_t(p)], newNames[std::size_t(p)],
+                                       journal, report));
+        if (plan.firstPair[std::size_t(p)] < 0)
             report.fail(QCoreApplication::translate("FileCommands", "Erreur en renommant %1").arg(sheetNames[p]));
-        } else {
-            outcome.result = renameNoReplace(dir.filePath(outcome.oldName), dir.filePath(outcome.newName));
-            if (outcome.result) {
-                outcome.status = RenameOutcome::Status::Renamed;
-                journal.done(std::size_t(pair));
-            } else {
-                report.fail(renameErrorText(outcome.oldName, outcome.newName));
-            }
-        }
+        else if (!outcomes.back().renamed())
+            report.fail(renameOutcomeError(outcomes.back()));
         report.progress(p);
     }
     return outcomes;

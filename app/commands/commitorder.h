@@ -16,4 +16,5 @@
 // A failure is reported and the loop goes on. Returns one outcome per sheet position,
 // which the window applies to the sheet. Window thread only; blocks on the disk.
 std::vector<RenameOutcome> commitOrder(const QString &folder, const QStringList &sheetNames,
-                                       const QStringList &listed, const FileCommandReport &report);
+                                       const QStringList &listed, const FileCommandReport &report,
+                                       const CompanionMap *companions = nullptr);

@@ -3,6 +3,7 @@
 #include "app/commands/filecommands.h"
 
 #include "app/commands/batchjournal.h"
+#include "app/commands/filegroups.h"
 #include "core/naming.h"
 
 #include <QDir>
@@ -159,60 +160,44 @@ QString laterFailuresText(const QStringList &messages)
 
 namespace {
 
-// One rename inside `folder`, never over an existing entry. A name that is not a plain file
-// name would rename the file out of the folder, or to a cut name: refused unasked.
-RenameOutcome renameInFolder(const QDir &folder, const QString &oldName, const QString &newName)
+// The batch of the renames planned for `names`: each name that changes to a plain name,
+// with its companions; a name left as it is or refused unasked gets no pair.
+GroupedBatch plannedBatch(BatchKind kind, const QString &folder, const QStringList &names,
+                          const std::vector<QString> &planned, const CompanionMap *companions)
 {
-    RenameOutcome outcome;
-    outcome.oldName = oldName;
-    outcome.newName = newName;
-    if (newName == oldName) {
-        outcome.status = RenameOutcome::Status::Unchanged;
-        outcome.result.ok = true;
-        return outcome;
-    }
-    if (!IsPlainFileName(newName.toStdU16String())) {
-        outcome.status = RenameOutcome::Status::Refused;
-        return outcome;
-    }
-    outcome.result = renameNoReplace(folder.filePath(oldName), folder.filePath(newName));
-    outcome.status = outcome.result ? RenameOutcome::Status::Renamed : RenameOutcome::Status::Refused;
-    return outcome;
-}
-
-// The batch of the renames planned for `names`: the pairs that will be tried, each with
-// its place in `pairOf` (-1 for a name left as it is or refused unasked).
-RenameBatch plannedBatch(BatchKind kind, const QString &folder, const QStringList &names,
-                         const std::vector<QString> &planned, std::vector<int> &pairOf)
-{
-    RenameBatch batch = newBatch(kind, folder, folder);
-    pairOf.assign(planned.size(), -1);
+    GroupedBatch plan;
+    plan.batch = newBatch(kind, folder, folder);
     for (std::size_t i = 0; i < planned.size(); ++i) {
-        const std::u16string renamed = planned[i].toStdU16String();
-        if (planned[i] == names[qsizetype(i)] || !IsPlainFileName(renamed))
-            continue;
-        pairOf[i] = int(batch.pairs.size());
-        batch.pairs.push_back({names[qsizetype(i)].toStdU16String(), renamed});
+        const QString &old = names[qsizetype(i)];
+        if (planned[i] == old || !IsPlainFileName(planned[i].toStdU16String()))
+            skipEntry(plan, i);
+        else
+            addGroup(plan, i, old, planned[i], companionsOf(companions, old));
     }
-    return batch;
+    return plan;
 }
 
 // Runs the planned renames in order under their journal.
 std::vector<RenameOutcome> runPlanned(BatchKind kind, const QString &folder, const QStringList &names,
-                                      const std::vector<QString> &planned, const FileCommandReport &report)
+                                      const std::vector<QString> &planned, const FileCommandReport &report,
+                                      const CompanionMap *companions)
 {
-    const QDir dir(folder);
-    std::vector<int> pairOf;
-    JournaledBatch journal(plannedBatch(kind, folder, names, planned, pairOf), report.failed);
+    const GroupedBatch plan = plannedBatch(kind, folder, names, planned, companions);
+    JournaledBatch journal(plan.batch, report.failed);
     std::vector<RenameOutcome> outcomes;
     outcomes.reserve(planned.size());
     for (std::size_t i = 0; i < planned.size(); ++i) {
         const QString &old = names[qsizetype(i)];
-        outcomes.push_back(renameInFolder(dir, old, planned[i]));
-        if (outcomes.back().status == RenameOutcome::Status::Refused)
-            report.fail(renameErrorText(old, planned[i]));
-        else if (outcomes.back().renamed())
-            journal.done(std::size_t(pairOf[i]));
+        if (planned[i] == old) {
+            RenameOutcome unchanged;
+            unchanged.oldName = unchanged.newName = old;
+            unchanged.result.ok = true;
+            outcomes.push_back(unchanged);
+        } else {
+            outcomes.push_back(renameEntry(plan, i, old, planned[i], journal, report));
+            if (outcomes.back().status == RenameOutcome::Status::Refused)
+                report.fail(renameOutcomeError(outcomes.back()));
+        }
         report.progress(int(i));
     }
     return outcomes;
@@ -221,7 +206,8 @@ std::vector<RenameOutcome> runPlanned(BatchKind kind, const QString &folder, con
 } // namespace
 
 std::vector<RenameOutcome> renameAll(const QString &folder, const QStringList &names,
-                                     const QString &baseName, const FileCommandReport &report)
+                                     const QString &baseName, const FileCommandReport &report,
+                                     const CompanionMap *companions)
 {
     const int n = int(names.size());
     const int digits = PositionDigits(n);
@@ -230,11 +216,11 @@ std::vector<RenameOutcome> renameAll(const QString &folder, const QStringList &n
     planned.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         planned.push_back(QString::fromStdU16String(RenameAllName(base, i, digits, names[i].toStdU16String())));
-    return runPlanned(BatchKind::RenameAll, folder, names, planned, report);
+    return runPlanned(BatchKind::RenameAll, folder, names, planned, report, companions);
 }
 
 std::vector<RenameOutcome> removePrefixes(const QString &folder, const QStringList &names,
-                                          const FileCommandReport &report)
+                                          const FileCommandReport &report, const CompanionMap *companions)
 {
     // A name without a prefix is planned as itself: left alone, not journaled.
     std::vector<QString> planned;
@@ -243,10 +229,11 @@ std::vector<RenameOutcome> removePrefixes(const QString &folder, const QStringLi
         std::u16string stripped;
         planned.push_back(StripOrderPrefix(old.toStdU16String(), stripped) ? QString::fromStdU16String(stripped) : old);
     }
-    return runPlanned(BatchKind::RemovePrefixes, folder, names, planned, report);
+    return runPlanned(BatchKind::RemovePrefixes, folder, names, planned, report, companions);
 }
 
-RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName)
+RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName,
+                        const CompanionMap *companions)
 {
     if (!SameExtension(oldName.toStdU16String(), newName.toStdU16String())) {
         RenameOutcome refused;
@@ -255,14 +242,14 @@ RenameOutcome renameOne(const QString &folder, const QString &oldName, const QSt
         refused.status = RenameOutcome::Status::ExtensionChanged;
         return refused;
     }
-    return runPlanned(BatchKind::RenameOne, folder, {oldName}, {newName}, {}).front();
+    return runPlanned(BatchKind::RenameOne, folder, {oldName}, {newName}, {}, companions).front();
 }
 
 QString renameOneMessage(const RenameOutcome &outcome)
 {
     switch (outcome.status) {
     case RenameOutcome::Status::ExtensionChanged: return extensionChangeText();
-    case RenameOutcome::Status::Refused: return renameErrorText(outcome.oldName, outcome.newName);
+    case RenameOutcome::Status::Refused: return renameOutcomeError(outcome);
     case RenameOutcome::Status::Renamed:
     case RenameOutcome::Status::Unchanged: break;
     }
@@ -277,9 +264,31 @@ void applyRenames(ThumbList &list, const std::vector<RenameOutcome> &outcomes)
             list[i].name = outcomes[i].newName.toStdU16String();
 }
 
+namespace {
+
+// A picture's companions go where it went: to the trash, or for good when it was deleted
+// for good.
+void discardCompanions(const QDir &dir, const QStringList &companions, bool forGood, const FileCommandReport &report)
+{
+    for (const QString &companion : companions) {
+        const QString path = dir.filePath(companion);
+        if (forGood) {
+            if (!removeFile(path))
+                report.fail(deleteFailedText(path));
+            continue;
+        }
+        const TrashResult trashed = moveToTrash(path);
+        if (trashed.status == TrashResult::Status::Failed || trashed.status == TrashResult::Status::NoTrash)
+            report.fail(trashFailedText(path));
+    }
+}
+
+} // namespace
+
 std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &names,
                                      const FileCommandReport &report,
-                                     const std::function<bool(const QString &question)> &confirm)
+                                     const std::function<bool(const QString &question)> &confirm,
+                                     const CompanionMap *companions)
 {
     const QDir dir(folder);
     std::vector<TrashOutcome> outcomes;
@@ -307,6 +316,9 @@ std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &n
             }
             break;
         }
+        if (outcome.leavesSheet())
+            discardCompanions(dir, companionsOf(companions, names[i]),
+                              outcome.status == TrashOutcome::Status::DeletedForGood, report);
         outcomes.push_back(outcome);
         report.progress(i);
     }
@@ -351,28 +363,39 @@ QString moveMessage(const MoveOutcome &outcome)
 
 std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &names,
                                    const QString &destinationFolder,
-                                   const FileCommandReport &report)
+                                   const FileCommandReport &report, const CompanionMap *companions)
 {
     const QDir from(folder);
     const QDir to(destinationFolder);
-    RenameBatch batch = newBatch(BatchKind::Move, folder, destinationFolder);
-    std::vector<int> pairOf(std::size_t(names.size()), -1);
+    GroupedBatch plan;
+    plan.batch = newBatch(BatchKind::Move, folder, destinationFolder);
     for (int i = 0; i < names.size(); ++i) {
-        const std::u16string name = names[i].toStdU16String();
-        if (IsPlainFileName(name)) {
-            pairOf[std::size_t(i)] = int(batch.pairs.size());
-            batch.pairs.push_back({name, name});
-        }
+        if (IsPlainFileName(names[i].toStdU16String()))
+            addGroup(plan, std::size_t(i), names[i], names[i], companionsOf(companions, names[i]));
+        else
+            skipEntry(plan, std::size_t(i));
     }
-    JournaledBatch journal(batch, report.failed);
+    JournaledBatch journal(plan.batch, report.failed);
     std::vector<MoveOutcome> outcomes;
     outcomes.reserve(std::size_t(names.size()));
     for (int i = 0; i < names.size(); ++i) {
-        outcomes.push_back(MoveOneFile(from.filePath(names[i]), to.filePath(names[i])));
+        if (plan.firstPair[std::size_t(i)] < 0) {
+            outcomes.push_back(MoveOneFile(from.filePath(names[i]), to.filePath(names[i])));
+        } else {
+            // The outcome is the picture's, or that of the member that refused the group.
+            const RenamePair *picturePair = &plan.batch.pairs[std::size_t(plan.firstPair[std::size_t(i)])];
+            MoveOutcome picture, last;
+            const int refused = carryGroup(plan, std::size_t(i), journal, [&](const RenamePair &pair) {
+                const QString name = QString::fromStdU16String(pair.oldName);
+                last = MoveOneFile(from.filePath(name), to.filePath(name));
+                if (&pair == picturePair)
+                    picture = last;
+                return last.result;
+            }, report);
+            outcomes.push_back(refused < 0 ? picture : last);
+        }
         if (!outcomes.back().moved())
             report.fail(moveMessage(outcomes.back()));
-        else if (pairOf[std::size_t(i)] >= 0)
-            journal.done(std::size_t(pairOf[std::size_t(i)]));
         report.progress(i);
     }
     return outcomes;

@@ -5,6 +5,7 @@
 #include "core/thumblist.h"
 #include "app/commands/filecommandreport.h"
 #include "platform/files/fileops.h"
+#include "platform/files/folderfilelist.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@
 // failure through `failed` as it happens (the loop then goes on) and returns what became
 // of each file, in the order given. No widgets: the window shows the messages, asks the
 // questions and brings the sheet in line. Window thread only; they block on the disk.
+// Given `companions` (the folder's, see FolderFileList::companions), each picture takes
+// its companions along, all or none (app/commands/filegroups.h); null leaves them.
 
 // The texts of the commands, for the window's boxes.
 // The question before work would throw uncommitted moves away: closing the window, a folder
@@ -57,22 +60,27 @@ struct RenameOutcome
     QString newName; // the name tried; the old one when unchanged
     Status status = Status::Unchanged;
     FileOpResult result;
+    // A companion whose rename refused its picture's group, and the name it was to take.
+    QString refusedCompanion, refusedCompanionName;
     bool renamed() const { return status == Status::Renamed; }
 };
 
 // Renames the file at each position i of `names` (the folder's file list) to `baseName`,
 // i + 1 padded to PositionDigits(n) digits and the file's own extension.
 std::vector<RenameOutcome> renameAll(const QString &folder, const QStringList &names,
-                                     const QString &baseName, const FileCommandReport &report);
+                                     const QString &baseName, const FileCommandReport &report,
+                                     const CompanionMap *companions = nullptr);
 
 // Takes one "A"-and-digits prefix off each name of `names` that has one. Two names that
 // shorten alike: the first is renamed, the second refused and kept.
 std::vector<RenameOutcome> removePrefixes(const QString &folder, const QStringList &names,
-                                          const FileCommandReport &report);
+                                          const FileCommandReport &report,
+                                          const CompanionMap *companions = nullptr);
 
 // Renames one file; its extension may change in letter case only. Reports nothing: see
 // renameOneMessage.
-RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName);
+RenameOutcome renameOne(const QString &folder, const QString &oldName, const QString &newName,
+                        const CompanionMap *companions = nullptr);
 
 // The message for a rename-one outcome; empty when there is none to show.
 QString renameOneMessage(const RenameOutcome &outcome);
@@ -102,12 +110,14 @@ struct TrashOutcome
     }
 };
 
-// Sends each named file of `folder` to the trash, one at a time in the given (sheet) order.
+// Sends each named file of `folder` to the trash, one at a time in the given (sheet) order,
+// its companions after it. A companion that fails is reported; its picture is gone all the same.
 // Where its file system has no trash, `confirm` is asked deleteForGoodQuestion and only a
 // Yes deletes the file for good.
 std::vector<TrashOutcome> trashFiles(const QString &folder, const QStringList &names,
                                      const FileCommandReport &report,
-                                     const std::function<bool(const QString &question)> &confirm);
+                                     const std::function<bool(const QString &question)> &confirm,
+                                     const CompanionMap *companions = nullptr);
 
 struct MoveOutcome
 {
@@ -126,10 +136,12 @@ MoveOutcome MoveOneFile(const QString &source, const QString &destination);
 // The message for a move outcome; empty for a move done.
 QString moveMessage(const MoveOutcome &outcome);
 
-// Moves each named file of `folder` into `destinationFolder`, in the given order.
+// Moves each named file of `folder` into `destinationFolder`, in the given order; a group
+// refused by one member stays whole in `folder`, and its outcome is that member's.
 std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &names,
                                    const QString &destinationFolder,
-                                   const FileCommandReport &report);
+                                   const FileCommandReport &report,
+                                   const CompanionMap *companions = nullptr);
 
 // Removes the entries at `positions` from both lists of `sheet`, their thumbnails with them.
 void removeSheetEntries(ThumbSheet &sheet, std::vector<int> positions);

@@ -38,9 +38,12 @@ FormPreferences::FormPreferences(std::shared_ptr<UserDialogs> dialogs, QWidget *
                                    options.sharedCache, this);
     m_extraFormatsCheck = switchBox(tr("Afficher aussi les images HEIC, AVIF, WebP et TIFF"),
                                     options.extraFormats, this);
+    m_companionsCheck = switchBox(tr("Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)"),
+                                  options.companionsFollow, this);
 
     auto *layout = new QVBoxLayout(this);
-    for (QCheckBox *box : {m_uprightCheck, m_embeddedCheck, m_sharedCacheCheck, m_extraFormatsCheck}) {
+    for (QCheckBox *box : {m_uprightCheck, m_embeddedCheck, m_sharedCacheCheck, m_extraFormatsCheck,
+                            m_companionsCheck}) {
         layout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, &FormPreferences::applySwitches);
     }
@@ -62,6 +65,7 @@ void FormPreferences::applySwitches()
     options.embeddedThumbnails = m_embeddedCheck->isChecked();
     options.sharedCache = m_sharedCacheCheck->isChecked();
     options.extraFormats = m_extraFormatsCheck->isChecked();
+    options.companionsFollow = m_companionsCheck->isChecked();
     setPictureOptions(options);
     // The switch holds for this session even when the file cannot keep it.
     const SettingsWriteResult written = writePreferences(preferencesPath(), options);

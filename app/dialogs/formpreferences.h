@@ -38,4 +38,5 @@ private:
     QCheckBox *m_embeddedCheck = nullptr;
     QCheckBox *m_sharedCacheCheck = nullptr;
     QCheckBox *m_extraFormatsCheck = nullptr;
+    QCheckBox *m_companionsCheck = nullptr;
 };

@@ -10,9 +10,10 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
 {
     setObjectName(QStringLiteral("pages"));
     setAccessibleName(tr("Pages"));
-    auto *info = m_info = new QPlainTextEdit;
-    info->setObjectName(QStringLiteral("infoPage"));
-    info->setAccessibleName(tr("Info"));
+    m_info = new QPlainTextEdit;
+    m_info->setObjectName(QStringLiteral("infoPage"));
+    m_info->setAccessibleName(tr("Info"));
+    m_info->setReadOnly(true);
     auto *notes = new QPlainTextEdit;
     notes->setAccessibleName(tr("Notes"));
     m_fileList = new QListWidget;
@@ -20,7 +21,7 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
     m_fileList->setAccessibleName(tr("Liste"));
     m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addTab(previewPage, tr("Vue"));
-    addTab(info, tr("Info"));
+    addTab(m_info, tr("Info"));
     addTab(notes, tr("Notes"));
     addTab(m_fileList, tr("Liste"));
 }
@@ -31,7 +32,12 @@ void SidePages::setNames(const QStringList &names)
     m_fileList->addItems(names);
 }
 
-void SidePages::setPictureInfo(const QString &text)
+void SidePages::setPictureInfo(const QString &text, const QStringList &companions)
 {
-    m_info->setPlainText(text);
+    QString page = text + u'\n';
+    if (companions.isEmpty())
+        page += tr("Aucun fichier associé");
+    else
+        page += tr("Fichiers associés :") + u'\n' + companions.join(u'\n');
+    m_info->setPlainText(page);
 }

@@ -17,8 +17,9 @@ public:
 
     QListWidget *fileList() const { return m_fileList; }
     void setNames(const QStringList &names);
-    // The "Info" page's text: what is known of the picture last pressed.
-    void setPictureInfo(const QString &text);
+    // The "Info" page: what is known of the picture last pressed, then the files that go
+    // with it.
+    void setPictureInfo(const QString &text, const QStringList &companions);
     void showPreview() { setCurrentIndex(PreviewPage); }
     void showList() { setCurrentIndex(ListPage); }
 

@@ -69,6 +69,20 @@ void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
     p.drawImage(at + picture.topLeft(), thumb, picture);
 }
 
+// Two stacked sheets in the palette's Text on a Base patch: legible on the thumbnail and on
+// either palette.
+void drawCompanionMark(QPainter &p, const CellPaint &cell, const QColor &paper, const QColor &ink)
+{
+    const CellGeometry &g = *cell.geometry;
+    constexpr int Size = 11;
+    const int x = cell.origin.x + g.CellMargin + g.ThumbSize - Size;
+    const int y = cell.origin.y + g.CellMargin;
+    p.fillRect(QRect(x, y, Size, Size), paper);
+    p.fillRect(QRect(x + 4, y + 1, 6, 6), ink); // the sheet behind
+    p.fillRect(QRect(x + 1, y + 3, 7, 7), paper);
+    p.fillRect(QRect(x + 2, y + 4, 5, 5), ink); // the sheet in front
+}
+
 } // namespace
 
 void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
@@ -84,6 +98,8 @@ void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
     DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
     if (cell.thumbnail)
         drawThumbnail(p, cell, paper);
+    if (cell.withCompanions)
+        drawCompanionMark(p, cell, paper, palette.color(QPalette::Text));
     if (cell.withName) {
         p.setPen(palette.color(QPalette::Text));
         const QStringList lines = cellNameLines(cell.name, g.CellWidth, p.font());

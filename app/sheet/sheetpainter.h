@@ -34,10 +34,12 @@ struct CellPaint
     bool highlighted = false; // selected and painted with highlighting
     bool withName = false;
     QString name;
+    bool withCompanions = false; // the picture has companion files: a small mark says so
 };
 
 // Paints one cell: the palette's Base, the yellow highlight square (black-edged, so it
 // reads on light and dark alike), the inner frame in Base, the thumbnail at the margin (its
 // white surround in Base where the picture's size places the picture) and the name lines
-// in the palette's Text.
+// in the palette's Text. A picture with companions gets the companion mark at its
+// thumbnail's top right: two stacked sheets in Text, edged in Base.
 void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette);

@@ -206,6 +206,7 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
         cell.highlighted = m_cellPaints.value(i, true) && sheet.IsSelected(i);
         cell.withName = m_namesShown;
         cell.name = QString::fromStdU16String(item.name);
+        cell.withCompanions = m_folder.FileList.companions().contains(cell.name);
         drawCell(painter, cell, m_surface->palette());
     }
     // What was asked for has now been drawn; later repaints highlight again.

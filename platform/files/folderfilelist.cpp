@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/folderfilelist.h"
 
+#include "core/companions.h"
+
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/pictureregistry.h"
 
@@ -79,6 +81,7 @@ bool FolderFileList::matchesMask(const QString &name) const
 void FolderFileList::update()
 {
     m_names.clear();
+    m_companions.clear();
     m_exact.clear();
     m_folded.clear();
     m_leftOut = {};
@@ -94,6 +97,7 @@ void FolderFileList::update()
         return;
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     QString canonicalFolder; // read once, for the first link met
+    QStringList others; // files outside the mask that may go with a picture
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArrayView raw(entry->d_name);
         if (raw == "." || raw == "..")
@@ -101,14 +105,19 @@ void FolderFileList::update()
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString name = utf8(raw);
         // Name first: it costs no stat call.
-        if (!matchesMask(name))
+        const bool picture = matchesMask(name);
+        if (!picture && CompanionKindOf(name.toStdU16String()) == CompanionKind::None)
             continue;
         // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
         struct stat info;
         if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
         if (utf8.hasError()) {
-            ++m_leftOut.notUtf8;
+            m_leftOut.notUtf8 += picture;
+            continue;
+        }
+        if (!picture) {
+            others.append(name);
             continue;
         }
         struct stat own;
@@ -127,6 +136,7 @@ void FolderFileList::update()
     }
 
     sortNames(m_names);
+    setCompanions(others);
     m_exact.reserve(m_names.size());
     m_folded.reserve(m_names.size());
     for (int i = 0; i < int(m_names.size()); ++i) {
@@ -135,6 +145,38 @@ void FolderFileList::update()
         if (!m_folded.contains(folded))
             m_folded.insert(folded, i);
     }
+}
+
+void FolderFileList::setCompanions(const QStringList &others)
+{
+    // The listed names first, in their order: the first picture of a stem takes its files.
+    std::vector<std::u16string> names;
+    names.reserve(std::size_t(m_names.size() + others.size()));
+    for (const QString &name : m_names)
+        names.push_back(name.toStdU16String());
+    for (const QString &name : others)
+        names.push_back(name.toStdU16String());
+    std::vector<bool> pictures(names.size(), false);
+    std::fill_n(pictures.begin(), m_names.size(), true);
+    const std::vector<int> owners = CompanionOwners(names, pictures, [](std::u16string_view name) {
+        return QStringView(name).toString().toCaseFolded().toStdU16String();
+    });
+    QStringList listed;
+    listed.reserve(m_names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString name = i < std::size_t(m_names.size()) ? m_names[qsizetype(i)] : others[qsizetype(i) - m_names.size()];
+        if (owners[i] >= 0)
+            m_companions[m_names[owners[i]]].append(name);
+        else if (i < std::size_t(m_names.size()))
+            listed.append(name);
+    }
+    m_names = std::move(listed);
+    // A few names each: sorted alone, without the collation of the listing.
+    for (QStringList &group : m_companions)
+        std::sort(group.begin(), group.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
 }
 
 namespace {

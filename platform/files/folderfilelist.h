@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+// A picture's companions, by the picture's name: its RAW, sidecars and motion video.
+using CompanionMap = QHash<QString, QStringList>;
+
 // The picture files of one folder: regular files whose names match a mask, in natural order
-// (see sortNames). Reading is synchronous; use from one thread.
+// (see sortNames), less the companions of another picture (core/companions.h), which are
+// kept aside by their picture's name. Reading is synchronous; use from one thread.
 class FolderFileList
 {
 public:
@@ -43,6 +47,10 @@ public:
     // Whether a file of that name would be listed.
     bool matchesMask(const QString &name) const;
 
+    // The files that go with the listed picture `name`, in name order, letter case ignored; empty for none.
+    QStringList companionsOf(const QString &name) const { return m_companions.value(name); }
+    const CompanionMap &companions() const { return m_companions; }
+
     // Pictures of the folder that the last reading left out of the list.
     struct LeftOut
     {
@@ -63,11 +71,13 @@ public:
     static void sortNames(QStringList &names, const QLocale &locale = QLocale());
 
 private:
+    void setCompanions(const QStringList &others);
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
     QString m_directory;
     QStringList m_names;
+    CompanionMap m_companions;
     LeftOut m_leftOut;
     // Exact names, and case-folded names to the first of them in the list.
     QHash<QString, int> m_exact;

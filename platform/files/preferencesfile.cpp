@@ -22,6 +22,7 @@ constexpr Switch Switches[] = {
     {"embeddedThumbnails", &PictureOptions::embeddedThumbnails},
     {"sharedCache", &PictureOptions::sharedCache},
     {"extraFormats", &PictureOptions::extraFormats},
+    {"companions", &PictureOptions::companionsFollow},
 };
 
 } // namespace

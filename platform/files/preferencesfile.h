@@ -14,6 +14,7 @@
 //   embeddedThumbnails=true
 //   sharedCache=true
 //   extraFormats=true
+//   companions=true
 
 // $XDG_CONFIG_HOME/orvalis/preferences.ini (default ~/.config/orvalis/preferences.ini).
 QString preferencesPath();

@@ -10,12 +10,13 @@ std::atomic<bool> g_upright {true};
 std::atomic<bool> g_embedded {true};
 std::atomic<bool> g_cache {true};
 std::atomic<bool> g_extra {true};
+std::atomic<bool> g_companions {true};
 
 } // namespace
 
 PictureOptions pictureOptions()
 {
-    return PictureOptions {g_upright.load(), g_embedded.load(), g_cache.load(), g_extra.load()};
+    return PictureOptions {g_upright.load(), g_embedded.load(), g_cache.load(), g_extra.load(), g_companions.load()};
 }
 
 void setPictureOptions(const PictureOptions &options)
@@ -24,4 +25,5 @@ void setPictureOptions(const PictureOptions &options)
     g_embedded.store(options.embeddedThumbnails);
     g_cache.store(options.sharedCache);
     g_extra.store(options.extraFormats);
+    g_companions.store(options.companionsFollow);
 }

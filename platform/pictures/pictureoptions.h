@@ -13,6 +13,9 @@ struct PictureOptions
     // HEIC/HEIF, AVIF, WebP and TIFF in the folder's list and the search window
     // (PictureRegistry::isExtraFormat); off, they list as before.
     bool extraFormats = true;
+    // File commands take a picture's companions (RAW, sidecars, motion video) along; off,
+    // they stay as they are. Either way a companion is no picture of its own on the sheet.
+    bool companionsFollow = true;
 };
 
 PictureOptions pictureOptions();

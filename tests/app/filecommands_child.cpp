@@ -49,7 +49,7 @@ int __wrap_renameat2(int fromDir, const char *from, int toDir, const char *to, u
 // filecommands_child move <folder> <name> <destination folder> <stop after bytes>
 // filecommands_child renameall <folder> <base name> <stop before rename n>
 // filecommands_child commit <folder> write|rename <n>: commits the folder in reverse name
-//   order, stopped after n bytes written or before rename n
+//   order, each picture with its companions, stopped after n bytes written or before rename n
 int main(int argc, char **argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "move") == 0) {
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         listing.setDirectory(folder);
         QStringList sheet = listing.names();
         std::reverse(sheet.begin(), sheet.end());
-        commitOrder(folder, sheet, listing.names(), {});
+        commitOrder(folder, sheet, listing.names(), {}, &listing.companions());
         return 0;
     }
     return 2;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commands/batchjournal.h"
 #include "app/commands/filecommands.h"
+#include "tests/app/killedchild.h"
 #include "tests/hostilestate.h"
 #include "tests/testfiles.h"
 
@@ -29,8 +30,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-extern char **environ;
 
 namespace {
 
@@ -134,36 +133,6 @@ struct Recorder
         return {[this](const QString &m) { messages << m; }, [this](int i) { progress << i; }};
     }
 };
-
-// Starts the child helper; returns its pid, or -1.
-pid_t spawnChild(const QStringList &arguments)
-{
-    QList<QByteArray> owned{QByteArrayLiteral(FILECOMMANDS_CHILD)};
-    for (const QString &a : arguments)
-        owned << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &a : owned)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-// Waits until the child stops itself at its stop point; false if it ended instead.
-bool waitUntilStopped(pid_t pid)
-{
-    int status = 0;
-    return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
-}
-
-bool killChild(pid_t pid)
-{
-    int status = 0;
-    return ::kill(pid, SIGKILL) == 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status)
-           && WTERMSIG(status) == SIGKILL;
-}
 
 // A state folder of the test's own for the guard's lifetime: the journals go there.
 class OwnState

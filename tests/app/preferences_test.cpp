@@ -26,6 +26,7 @@ const QStringList Labels = {
     u"Utiliser les vignettes enregistrées dans les photos"_s,
     u"Partager les vignettes avec les autres applications"_s,
     u"Afficher aussi les images HEIC, AVIF, WebP et TIFF"_s,
+    u"Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)"_s,
 };
 
 QList<QCheckBox *> switchesOf(const FormPreferences &form)
@@ -35,7 +36,7 @@ QList<QCheckBox *> switchesOf(const FormPreferences &form)
 
 QList<bool> switchStates(const PictureOptions &o)
 {
-    return {o.upright, o.embeddedThumbnails, o.sharedCache, o.extraFormats};
+    return {o.upright, o.embeddedThumbnails, o.sharedCache, o.extraFormats, o.companionsFollow};
 }
 
 // One picture of each kind the formats switch is about, and a JPEG.
@@ -94,7 +95,7 @@ void PreferencesTest::switchesAreAppliedAndKept()
     QSignalSpy formats(&form, &FormPreferences::extraFormatsChanged);
 
     boxes[which]->click();
-    QList<bool> expected {true, true, true, true};
+    QList<bool> expected(Labels.size(), true);
     expected[which] = false;
     QCOMPARE(switchStates(pictureOptions()), expected);
     QCOMPARE(preferencesPath(), config + u"/orvalis/preferences.ini"_s);
@@ -134,9 +135,9 @@ void PreferencesTest::damagedFileGivesDefaults()
     else if (!content.isEmpty())
         QVERIFY(writeBytes(path, content));
 
-    setPictureOptions(PictureOptions {false, false, false, false});
+    setPictureOptions(PictureOptions {false, false, false, false, false});
     FormPreferences::loadPreferences();
-    QCOMPARE(switchStates(pictureOptions()), QList<bool>({upright, true, true, true}));
+    QCOMPARE(switchStates(pictureOptions()), QList<bool>({upright, true, true, true, true}));
     FormPreferences form;
     QCOMPARE(switchesOf(form)[0]->isChecked(), upright);
 }

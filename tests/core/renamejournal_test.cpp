@@ -100,6 +100,9 @@ TEST(Journal, RefusesDamagedAndHostileText)
         head + u"complete\nundone\nleft\ncomplete\n",
         head + u"done -1\n",
         head + u"rm -rf\n",
+        replaced(u"plage.jpg\tA0plage.jpg", u"plage.jpg\tA0plage.jpg\t+"), // the first pair joins none
+        replaced(u"A1tab\\there.jpg", u"A1tab\\there.jpg\t-"), // a mark of another kind
+        replaced(u"A1tab\\there.jpg", u"A1tab\\there.jpg\t+\t+"),
     };
     for (const auto &text : cases) {
         JournalRecord record;
@@ -192,4 +195,41 @@ TEST(Journal, UndoTakesTheDonePairsBackInReverse)
     EXPECT_EQ(undo.pairs[1].oldName, u"A0plage.jpg");
     JournalRecord back;
     EXPECT_TRUE(ParseJournal(JournalHead(undo), back));
+}
+
+// A picture's companions are marked as going with the pair before; the mark reads back, and
+// the undo keeps each group together, its last pair leading.
+TEST(Journal, GroupsReadBackAndStayTogetherInTheUndo)
+{
+    RenameBatch batch;
+    batch.folder = batch.target = u"/photos";
+    batch.pairs = {{u"b.jpg", u"A0b.jpg"},
+                   {u"a.jpg", u"A1a.jpg"},
+                   {u"a.cr2", u"A1a.cr2", true},
+                   {u"a.jpg.xmp", u"A1a.jpg.xmp", true},
+                   {u"c.jpg", u"A2c.jpg"},
+                   {u"c.mov", u"A2c.mov", true}};
+    JournalRecord record;
+    ASSERT_TRUE(ParseJournal(JournalHead(batch) + DoneLine(1) + DoneLine(2) + DoneLine(3) + DoneLine(4), record));
+    std::vector<bool> marks;
+    for (const RenamePair &pair : record.batch.pairs)
+        marks.push_back(pair.withPrevious);
+    EXPECT_EQ(marks, (std::vector<bool>{false, false, true, true, false, true}));
+    EXPECT_EQ(GroupEnd(record.batch.pairs, 0), 1u);
+    EXPECT_EQ(GroupEnd(record.batch.pairs, 1), 4u);
+    EXPECT_EQ(GroupEnd(record.batch.pairs, 4), 6u);
+
+    // c.mov was not done: c.jpg goes back alone.
+    const RenameBatch undo = UndoBatch(record);
+    std::vector<std::u16string> names;
+    marks.clear();
+    for (const RenamePair &pair : undo.pairs) {
+        names.push_back(pair.oldName);
+        marks.push_back(pair.withPrevious);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"A2c.jpg", u"A1a.jpg.xmp", u"A1a.cr2", u"A1a.jpg"}));
+    EXPECT_EQ(marks, (std::vector<bool>{false, false, true, true}));
+    JournalRecord back;
+    ASSERT_TRUE(ParseJournal(JournalHead(undo), back));
+    EXPECT_EQ(GroupEnd(back.batch.pairs, 1), 4u);
 }

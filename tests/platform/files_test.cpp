@@ -101,6 +101,8 @@ private slots:
     void indexOf_data();
     void indexOf();
     void updateRereads();
+    void companionsKeptAside_data();
+    void companionsKeptAside();
     void unusableFolder_data();
     void unusableFolder();
 
@@ -443,6 +445,64 @@ void FilesTest::updateRereads()
     list.setMask(FolderFileList::defaultMask());
     list.setDirectory(other.path());
     QCOMPARE(list.names(), QStringList{u"z.gif"_s});
+}
+
+void FilesTest::companionsKeptAside_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    // One entry per picture with companions: "picture:companion,companion".
+    QTest::addColumn<QStringList>("groups");
+
+    QTest::newRow("camera shoot")
+        << FolderFileList::defaultMask()
+        << QStringList{u"IMG_0412.JPG"_s, u"IMG_0412.CR2"_s, u"IMG_0412.xmp"_s, u"IMG_0412.JPG.xmp"_s,
+                       u"IMG_0413.JPG"_s, u"IMG_0414.CR2"_s, u"notes.txt"_s}
+        << QStringList{u"IMG_0412.JPG"_s, u"IMG_0413.JPG"_s}
+        << QStringList{u"IMG_0412.JPG:IMG_0412.CR2,IMG_0412.JPG.xmp,IMG_0412.xmp"_s};
+    QTest::newRow("phone live photo")
+        << FolderFileList::defaultMask()
+        << QStringList{u"IMG_0001.HEIC"_s, u"IMG_0001.MOV"_s, u"IMG_0001.AAE"_s, u"IMG_0002.MOV"_s}
+        << QStringList{u"IMG_0001.HEIC"_s}
+        << QStringList{u"IMG_0001.HEIC:IMG_0001.AAE,IMG_0001.MOV"_s};
+    QTest::newRow("case-blind beyond ASCII")
+        << FolderFileList::defaultMask()
+        << QStringList{u"Été.jpg"_s, u"été.CR2"_s}
+        << QStringList{u"Été.jpg"_s}
+        << QStringList{u"Été.jpg:été.CR2"_s};
+    // A RAW listed as a picture still goes with its JPEG; alone it stays a picture, with
+    // its sidecar.
+    QTest::newRow("RAW in the mask")
+        << u"*.jpg;*.nef"_s
+        << QStringList{u"a.jpg"_s, u"a.nef"_s, u"b.NEF"_s, u"b.xmp"_s}
+        << QStringList{u"a.jpg"_s, u"b.NEF"_s}
+        << QStringList{u"a.jpg:a.nef"_s, u"b.NEF:b.xmp"_s};
+}
+
+void FilesTest::companionsKeptAside()
+{
+    QFETCH(QString, mask);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, groups);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeFiles(dir.path(), files));
+    // A folder is no companion.
+    QVERIFY(QDir(dir.path()).mkdir(QFileInfo(expected.first()).completeBaseName() + u".dop"_s));
+
+    FolderFileList list;
+    list.setMask(mask);
+    list.setDirectory(dir.path());
+    QCOMPARE(list.names(), expected);
+    QStringList found;
+    for (const QString &name : list.names())
+        if (const QStringList companions = list.companionsOf(name); !companions.isEmpty())
+            found << name + u':' + companions.join(u',');
+    QCOMPARE(found, groups);
+    QCOMPARE(list.companions().size(), groups.size());
 }
 
 void FilesTest::unusableFolder_data()
