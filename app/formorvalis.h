@@ -13,6 +13,7 @@
 
 class ControlPanel;
 class FolderTree;
+class FullScreenView;
 class FormRenAll;
 class FormRenOne;
 class PreviewPane;
@@ -71,6 +72,7 @@ public:
     SheetView *sheetView() const { return m_sheet; }
     PreviewPane *preview() const { return m_preview; }
     Slideshow *slideshow() const { return m_slideshow; }
+    FullScreenView *fullScreenView() const { return m_fullScreen; }
     // True while a folder load or a size rebuild is running.
     bool isBuilding() const { return m_loader->isBuilding(); }
     QString startDir() const { return m_startDir; }
@@ -125,6 +127,11 @@ private:
     void WallpaperLabelClick();
     void Label3Click();
     void StartProgram(Accessory accessory);
+    // "Ouvrir avec" (formorvalis_viewing.cpp).
+    QMenu *openWithMenu(const QString &name);
+    // The selected pictures, else the one last pressed.
+    QStringList picturesToOpen() const;
+    void openWith(const DesktopApp &app, const QStringList &pictures);
 
     // Slideshow.
     void connectSlideshow();
@@ -132,6 +139,10 @@ private:
     void showListedPictureAlone();
     void TrackBar1Change();
     bool giveUpPendingMoves();
+    // Full screen (formorvalis_viewing.cpp).
+    void BitBtn2Click();
+    // The screen saver is held off while either slideshow runs.
+    void slideshowRunning(bool running);
 
     // File commands (formorvalis_files.cpp).
     void Renommertout1Click();
@@ -140,6 +151,11 @@ private:
     void Supprimer1Click();
     void Dplacer1Click();
     void Annuler1Click();
+    // Files from another program dropped before sheet item `at`: brought into the shown
+    // folder, then placed there as a pending move; a folder dropped alone is opened.
+    void dropFiles(const QStringList &paths, int at, bool move);
+    // Puts the sheet's items in `order` (names) by the sheet's own moves, marking `marked`.
+    void arrangeSheet(const QStringList &order, const QStringList &marked);
     void refreshUndo();
     void recoverInterruptedBatches();
     // Points the listing and the tree back at the sheet's folder before a command; false,
@@ -179,6 +195,7 @@ private:
     PreviewPane *m_preview = nullptr;
     FolderTree *m_folderTree = nullptr;
     Slideshow *m_slideshow = nullptr;
+    FullScreenView *m_fullScreen = nullptr;
     std::unique_ptr<DesktopLauncher> m_launcher;
 
     // Controls.

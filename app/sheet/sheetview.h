@@ -9,6 +9,7 @@
 
 struct FolderSheet;
 class LatestDecode;
+class QDropEvent;
 class QKeyEvent;
 class QTimer;
 
@@ -98,6 +99,9 @@ signals:
     void selectionChanged();
     // The right button's picture has landed: its name and information.
     void zoomed(int index);
+    // Files or a folder dropped from another program (absolute paths), to land before the
+    // item at `at` (the sheet's count: at the end); `move` when Shift was held.
+    void filesDropped(const QStringList &paths, int at, bool move);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +125,12 @@ private:
     void setMark(int index, bool on);
     void notifyCell(int index, QAccessible::Event type);
     void autoScrollStep();
+    // The move left the window: the selected pictures go to other programs as files, and
+    // the sheet's own move ends where it started.
+    void dragOut();
+    // The local paths a drag from another program carries; empty when it is not for us.
+    static QStringList droppedPaths(const QDropEvent *event);
+    bool dragFromOutside(QDropEvent *event);
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
     bool showZoom(const QString &name, int index);
