@@ -36,8 +36,9 @@ private:
 // picture of the right button, scrolling near the edges while dragging) and the keyboard (a
 // current cell with a focus frame; the keys take the pointer's paths: Space as Ctrl-click,
 // Shift+arrows as Shift-click, Enter as a press, Ctrl+arrows as a drop onto the neighbour),
-// and says what happened through signals. It changes the lists of the folder it is given,
-// never its files. Window thread only.
+// and says what happened through signals. A move that leaves the window carries the
+// selected files to other programs; files dropped from them are announced (filesDropped).
+// It changes the lists of the folder it is given, never its files. Window thread only.
 class SheetView : public QScrollArea
 {
     Q_OBJECT
