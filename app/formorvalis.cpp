@@ -10,6 +10,7 @@
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
+#include "app/panels/openwithmenu.h"
 #include "app/panels/shortcutpanel.h"
 #include "app/panels/sidepages.h"
 #include "app/sheet/sheetview.h"
@@ -102,7 +103,7 @@ void FormOrvalis::buildActions()
          &FormOrvalis::Supprimer1Click},
         {&FormOrvalis::m_captureAction, QT_TR_NOOP("Capture image écran"), QT_TR_NOOP("Capture image écran"), "camera-photo", nullptr},
         {&FormOrvalis::m_fullScreenAction, QT_TR_NOOP("Voir image en plein écran"), QT_TR_NOOP("Voir image en plein écran"), "view-fullscreen",
-         nullptr},
+         &FormOrvalis::BitBtn2Click},
         {&FormOrvalis::m_renameOneAction, QT_TR_NOOP("Renommer"), QT_TR_NOOP("Renommer fichier  selectionné"), "accessories-text-editor",
          &FormOrvalis::Fichier1Click},
         {&FormOrvalis::m_renameAllAction, QT_TR_NOOP("Renommer tout"), QT_TR_NOOP("Tout Renommer "), "edit-find-replace",
@@ -134,6 +135,7 @@ void FormOrvalis::buildActions()
         this->*spec.action = a;
     }
     m_commitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_hideNamesAction->setCheckable(true);
     m_hideNamesAction->setChecked(true);
@@ -156,11 +158,13 @@ void FormOrvalis::buildMenus()
     QMenu *fichier = menuBar()->addMenu(tr("&Fichier"));
     fichier->addActions({m_browseAction, m_deleteAction, m_stripPrefixAction, m_moveAction, m_commitAction,
                          m_renameOneAction, m_renameAllAction});
+    fichier->addMenu(openWithMenu(QStringLiteral("openWithMenu")));
     fichier->addSeparator();
     fichier->addAction(m_quitAction);
 
     QMenu *affichage = menuBar()->addMenu(tr("&Affichage"));
     affichage->addAction(m_slideshowAction);
+    affichage->addAction(m_fullScreenAction);
     inert(affichage->addMenu(tr("Taille Vignette")), {QT_TR_NOOP("64x64"), QT_TR_NOOP("80x80"), QT_TR_NOOP("96x96")});
     affichage->addAction(m_hideNamesAction);
     inert(affichage, {QT_TR_NOOP("Zoom")});
@@ -197,6 +201,7 @@ void FormOrvalis::buildMenus()
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
     m_popupMenu->addActions({m_stopAction, m_quitApplicationAction});
+    m_popupMenu->addMenu(openWithMenu(QStringLiteral("popupOpenWithMenu")));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popupMenu->popup(mapToGlobal(pos)); });
@@ -322,6 +327,7 @@ void FormOrvalis::connectParts()
     });
 
     connect(m_sheet, &SheetView::picturePressed, this, &FormOrvalis::picturePressed);
+    connect(m_sheet, &SheetView::filesDropped, this, &FormOrvalis::dropFiles);
     connect(m_sheet, &SheetView::moveStarted, this, [this](int index) {
         const int listed = m_folder.FileList.IndexOf(m_folder.nameAt(index));
         if (listed >= 0)

@@ -15,6 +15,7 @@ class CaptureSort;
 class ControlPanel;
 class FormAppareils;
 class FolderTree;
+class FullScreenView;
 class FormRenAll;
 class FormRenOne;
 class PreviewPane;
@@ -73,6 +74,7 @@ public:
     SheetView *sheetView() const { return m_sheet; }
     PreviewPane *preview() const { return m_preview; }
     Slideshow *slideshow() const { return m_slideshow; }
+    FullScreenView *fullScreenView() const { return m_fullScreen; }
     // True while a folder load or a size rebuild is running.
     bool isBuilding() const { return m_loader->isBuilding(); }
     QString startDir() const { return m_startDir; }
@@ -128,6 +130,11 @@ private:
     void WallpaperLabelClick();
     void Label3Click();
     void StartProgram(Accessory accessory);
+    // "Ouvrir avec" (formorvalis_viewing.cpp).
+    QMenu *openWithMenu(const QString &name);
+    // The selected pictures, else the one last pressed.
+    QStringList picturesToOpen() const;
+    void openWith(const DesktopApp &app, const QStringList &pictures);
 
     // Capture-time order and the cameras' clocks (formorvalis_capture.cpp).
     void buildCaptureActions(QMenu *menu);
@@ -142,6 +149,10 @@ private:
     void showListedPictureAlone();
     void TrackBar1Change();
     bool giveUpPendingMoves();
+    // Full screen (formorvalis_viewing.cpp).
+    void BitBtn2Click();
+    // The screen saver is held off while either slideshow runs.
+    void slideshowRunning(bool running);
 
     // File commands (formorvalis_files.cpp).
     void Renommertout1Click();
@@ -150,6 +161,11 @@ private:
     void Supprimer1Click();
     void Dplacer1Click();
     void Annuler1Click();
+    // Files from another program dropped before sheet item `at`: brought into the shown
+    // folder, then placed there as a pending move; a folder dropped alone is opened.
+    void dropFiles(const QStringList &paths, int at, bool move);
+    // Puts the sheet's items in `order` (names) by the sheet's own moves, marking `marked`.
+    void arrangeSheet(const QStringList &order, const QStringList &marked);
     void refreshUndo();
     void recoverInterruptedBatches();
     // Points the listing and the tree back at the sheet's folder before a command; false,
@@ -191,6 +207,7 @@ private:
     Slideshow *m_slideshow = nullptr;
     CaptureSort *m_captureSort = nullptr;
     FormAppareils *m_camerasWindow = nullptr;
+    FullScreenView *m_fullScreen = nullptr;
     std::unique_ptr<DesktopLauncher> m_launcher;
 
     // Controls.

@@ -7,6 +7,7 @@
 
 #include "app/commands/batchjournal.h"
 #include "app/commands/filegroups.h"
+#include "app/commands/dropfiles.h"
 #include "app/commands/formrenall.h"
 #include "app/commands/formrenone.h"
 #include "app/dialogs/userdialogs.h"
@@ -359,4 +360,67 @@ bool FormOrvalis::canEnterFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isExecutable();
+}
+
+// ---------------------------------------------------------------------------------------
+// Files dropped from other programs
+
+void FormOrvalis::dropFiles(const QStringList &paths, int at, bool move)
+{
+    if (paths.size() == 1 && QFileInfo(paths.first()).isDir()) {
+        openFolder(paths.first());
+        return;
+    }
+    if (m_folder.BusyFlag || m_folder.CurrentFolder.isEmpty() || !returnToSheetFolder())
+        return;
+    // Only what the sheet can show comes in: no folders, no other kinds of files.
+    QStringList files;
+    for (const QString &path : paths)
+        if (!QFileInfo(path).isDir() && m_folder.FileList.matchesMask(QFileInfo(path).fileName()))
+            files << path;
+    const DroppedFiles dropped = bringFiles(files, m_folder.CurrentFolder, move);
+    if (!dropped.failures.isEmpty())
+        showMessage(dropped.failures.mid(0, 20).join(u'\n'));
+    const QStringList &shown = dropped.arrived;
+    if (shown.isEmpty())
+        return;
+    // The folder is read again and built; then the sheet takes its order back with the new
+    // pictures where they were dropped, as moves not yet committed.
+    QStringList order = m_folder.sheetNames();
+    for (const QString &name : shown)
+        order.removeAll(name);
+    at = std::clamp(at, 0, int(order.size()));
+    for (qsizetype k = 0; k < shown.size(); ++k)
+        order.insert(at + k, shown[k]);
+    const QString folder = m_folder.CurrentFolder;
+    connect(
+        m_loader, &FolderLoader::finished, this,
+        [this, folder, order, shown](FolderLoader::BuildKind kind) {
+            if (kind == FolderLoader::BuildKind::Load && m_folder.CurrentFolder == folder)
+                arrangeSheet(order, shown);
+        },
+        Qt::SingleShotConnection);
+    m_folder.FileList.update();
+    refreshFileList();
+    LoadFolder(folder);
+}
+
+void FormOrvalis::arrangeSheet(const QStringList &order, const QStringList &marked)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    int k = 0;
+    for (const QString &name : order) {
+        QStringList names = m_folder.sheetNames();
+        const qsizetype from = names.indexOf(name, k);
+        if (from < 0)
+            continue; // gone meanwhile
+        if (from != k)
+            sheet.MoveItem(int(from), k);
+        ++k;
+    }
+    m_sheet->ClearSelection();
+    for (int i = 0; i < sheet.count(); ++i)
+        sheet.SetSelected(i, marked.contains(m_folder.nameAt(i)));
+    m_folder.PendingMoves = m_folder.sheetNames() != m_folder.FileList.names();
+    m_sheet->surface()->update();
 }

@@ -6,7 +6,11 @@
 
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
+#include "app/panels/openwithmenu.h"
 #include "app/panels/sidepages.h"
+#include "app/viewing/fullscreenview.h"
+#include "app/viewing/previewpane.h"
+#include "app/sheet/sheetview.h"
 #include "app/viewing/slideshow.h"
 #include "core/slide.h"
 
@@ -38,6 +42,44 @@ void FormOrvalis::connectSlideshow()
     connect(m_pages->fileList(), &QListWidget::itemDoubleClicked, this, &FormOrvalis::showListedPictureAlone);
     connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
     connect(m_slideshow, &Slideshow::slideFailed, this, &FormOrvalis::reportCannotShow);
+    connect(m_slideshow, &Slideshow::runningChanged, this, &FormOrvalis::slideshowRunning);
+
+    m_fullScreen = new FullScreenView(this);
+    connect(m_fullScreen, &FullScreenView::slideshowRunning, this, &FormOrvalis::slideshowRunning);
+    connect(m_fullScreen, &FullScreenView::pictureFailed, this, &FormOrvalis::reportCannotShow);
+    connect(m_controls->speedSlider(), &QSlider::valueChanged, m_fullScreen, [this] {
+        m_fullScreen->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
+    });
+}
+
+void FormOrvalis::slideshowRunning(bool running)
+{
+    if (running)
+        m_launcher->holdOffScreenSaver(tr("Diaporama"));
+    else if (!m_slideshow->isRunning() && !m_fullScreen->isSlideshowRunning())
+        m_launcher->releaseScreenSaver();
+}
+
+void FormOrvalis::BitBtn2Click()
+{
+    // The sheet's order; once a slideshow has emptied the sheet, the list's.
+    QStringList names = m_folder.sheetNames();
+    QString folder = m_folder.CurrentFolder;
+    if (names.isEmpty()) {
+        names = m_folder.FileList.names();
+        folder = m_folder.FileList.directory();
+    }
+    if (names.isEmpty())
+        return;
+    // The picture last pressed, else the sheet's current or first selected cell.
+    int index = int(names.indexOf(m_preview->CurrentPicture()));
+    if (index < 0)
+        index = m_sheet->currentIndex();
+    for (int i = 0; index < 0 && i < m_folder.Sheet.count(); ++i)
+        if (m_folder.Sheet.IsSelected(i))
+            index = i;
+    m_fullScreen->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
+    m_fullScreen->showPictures(folder, names, std::max(index, 0));
 }
 
 bool FormOrvalis::giveUpPendingMoves()
@@ -77,8 +119,33 @@ void FormOrvalis::TrackBar1Change()
 
 void FormOrvalis::StartProgram(Accessory accessory)
 {
-    // Nothing is said when no such program is installed.
-    m_launcher->startAccessory(accessory);
+    if (!m_launcher->startAccessory(accessory))
+        showMessage(tr("Aucune application par défaut n'est déclarée sur ce bureau pour %1.").arg(accessoryKind(accessory)));
+}
+
+QMenu *FormOrvalis::openWithMenu(const QString &name)
+{
+    auto *menu = new OpenWithMenu([this] { return picturesToOpen(); }, this);
+    menu->setObjectName(name);
+    connect(menu, &OpenWithMenu::chosen, this, &FormOrvalis::openWith);
+    return menu;
+}
+
+QStringList FormOrvalis::picturesToOpen() const
+{
+    QStringList paths;
+    for (int i = 0; i < m_folder.Sheet.count(); ++i)
+        if (m_folder.Sheet.IsSelected(i))
+            paths << m_folder.pathOf(m_folder.nameAt(i));
+    if (paths.isEmpty() && !m_preview->CurrentPicture().isEmpty())
+        paths << m_folder.pathOf(m_preview->CurrentPicture());
+    return paths;
+}
+
+void FormOrvalis::openWith(const DesktopApp &app, const QStringList &pictures)
+{
+    if (!m_launcher->startApplication(app, pictures))
+        showMessage(tr("Impossible de démarrer %1").arg(app.name));
 }
 
 void FormOrvalis::Label3Click()

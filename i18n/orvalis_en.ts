@@ -185,6 +185,18 @@ Camera: %4</translation>
         <source>Impossible d&apos;écrire %1.</source>
         <translation>Cannot write %1.</translation>
     </message>
+    <message>
+        <source>Aucun outil de ce bureau ne sait l&apos;appliquer ; l&apos;image est enregistrée dans %1</source>
+        <translation>No tool of this desktop can apply it; the picture is saved in %1</translation>
+    </message>
+    <message>
+        <source>Le portail du bureau n&apos;a pas répondu.</source>
+        <translation>The desktop portal did not answer.</translation>
+    </message>
+    <message>
+        <source>Le portail du bureau a refusé le fond d&apos;écran.</source>
+        <translation>The desktop portal refused the wallpaper.</translation>
+    </message>
 </context>
 <context>
     <name>FSearchImg</name>
@@ -358,6 +370,10 @@ Do you want to delete it permanently?</translation>
     <message>
         <source>… et %1 autres.</source>
         <translation>… and %1 more.</translation>
+    </message>
+    <message>
+        <source>Copie du fichier %1 impossible : %2</source>
+        <translation>Cannot copy the file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -978,6 +994,14 @@ Do you want to create it?</translation>
         <source>Appareils</source>
         <translation>Cameras</translation>
     </message>
+    <message>
+        <source>Aucune application par défaut n&apos;est déclarée sur ce bureau pour %1.</source>
+        <translation>This desktop declares no default application for %1.</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer %1</source>
+        <translation>Cannot start %1</translation>
+    </message>
 </context>
 <context>
     <name>FormPreferences</name>
@@ -1385,6 +1409,28 @@ Do you want to create it?</translation>
     <message>
         <source>Le fond d&apos;écran n&apos;a pas pu être installé. %1</source>
         <translation>The wallpaper could not be set. %1</translation>
+    </message>
+</context>
+<context>
+    <name>FullScreenView</name>
+    <message>
+        <source>Voir image en plein écran</source>
+        <translation>View picture full screen</translation>
+    </message>
+</context>
+<context>
+    <name>OpenWithMenu</name>
+    <message>
+        <source>Ouvrir avec</source>
+        <translation>Open with</translation>
+    </message>
+    <message>
+        <source>Aucune image sélectionnée</source>
+        <translation>No picture selected</translation>
+    </message>
+    <message>
+        <source>Aucune application pour %1</source>
+        <translation>No application for %1</translation>
     </message>
 </context>
 <context>

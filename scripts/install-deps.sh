@@ -19,6 +19,7 @@ packages=(
   xvfb xauth imagemagick libimage-exiftool-perl
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   trash-cli
+  python3-dbus python3-gi weston shared-mime-info
   libglib2.0-bin gsettings-desktop-schemas
   librsvg2-bin desktop-file-utils appstream file man-db
 )

@@ -5,6 +5,7 @@
 #include "platform/desktop/calendartext.h"
 #include "platform/desktop/dateformat.h"
 #include "platform/desktop/desktopbackend.h"
+#include "platform/desktop/desktopportal.h"
 #include "platform/pictures/bitmapfile.h"
 #include "platform/pictures/pictureregistry.h"
 #include "wallpaper/colourswatch.h"
@@ -702,6 +703,15 @@ void FormWallpaper::setScreenPixelSource(ScreenPixel source)
 
 void FormWallpaper::PipetteMouseDown(int index)
 {
+    // Where the desktop portal offers it (on Wayland no program may read the screen), the
+    // desktop lets the user pick and hands the colour back.
+    if (!m_screenPixel && desktopportal::offers(QStringLiteral("org.freedesktop.portal.Screenshot"), 2)) {
+        desktopportal::pickColor(this, [this, index](std::optional<QColor> colour) {
+            if (colour)
+                pickedColour(index, *colour);
+        });
+        return;
+    }
     m_pickers.at(std::size_t(index)).dropper->setPressedLook(true);
     if (!m_picking)
         QApplication::setOverrideCursor(Eyedropper::pickCursor());
@@ -712,14 +722,18 @@ void FormWallpaper::PipetteMouseMove(int index)
 {
     if (!m_picking)
         return;
-    const Picker &picker = m_pickers.at(std::size_t(index));
     // Where the pointer is on the screen, not where the event says it is on the button.
     const std::optional<QColor> colour = m_screenPixel ? m_screenPixel(QCursor::pos()) : grabScreenPixel(QCursor::pos());
-    if (!colour)
-        return;
-    picker.swatch->setColour(toColourRef(*colour));
+    if (colour)
+        pickedColour(index, *colour);
+}
+
+void FormWallpaper::pickedColour(int index, const QColor &colour)
+{
+    const Picker &picker = m_pickers.at(std::size_t(index));
+    picker.swatch->setColour(toColourRef(colour));
     if (picker.panel)
-        picker.panel->setCaptionColour(*colour);
+        picker.panel->setCaptionColour(colour);
 }
 
 void FormWallpaper::PipetteMouseUp(int index)

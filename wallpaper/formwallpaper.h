@@ -93,6 +93,8 @@ private:
     // WMWinIniChange's work; a desktop wallpaper we cannot read (an animated slideshow
     // description, say) is only reported when the setting has just changed, not at each show.
     void refreshPreview(bool reportUnreadable);
+    // A colour picked by eyedropper `index`: its swatch, and its panel's caption if any.
+    void pickedColour(int index, const QColor &colour);
     struct ElementRow
     {
         ColourSwatch *font = nullptr;

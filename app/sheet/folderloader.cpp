@@ -5,6 +5,7 @@
 #include "app/sheet/foldersheet.h"
 #include "platform/pictures/qtthumbnail.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 
 namespace {
@@ -64,7 +65,8 @@ void FolderLoader::start(BuildKind kind)
         finish();
         return;
     }
-    m_generation = m_builder->start(m_folder.sheetPaths(), m_folder.Sheet.geometry.ThumbSize);
+    // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
+    m_generation = m_builder->start(m_folder.sheetPaths(), m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
 }
 
 void FolderLoader::onResult(const ThumbResult &result)

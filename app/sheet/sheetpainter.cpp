@@ -59,14 +59,18 @@ void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
     const CellGeometry &g = *cell.geometry;
     const QImage &thumb = *cell.thumbnail;
     const QPoint at(cell.origin.x + g.CellMargin, cell.origin.y + g.CellMargin);
-    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, g.ThumbSize, g.ThumbSize, true);
-    if (thumb.size() != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
+    // Built at device pixels: the cell is laid out in logical ones, the picture keeps its
+    // own pixels.
+    const qreal ratio = thumb.devicePixelRatio();
+    const QSize logical = (QSizeF(thumb.size()) / ratio).toSize();
+    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, thumb.width(), thumb.height(), true);
+    if (logical != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
         p.drawImage(at, thumb); // built for another size, or the picture's size unknown
         return;
     }
-    p.fillRect(QRect(at, thumb.size()), paper);
-    const QRect picture(r.left, r.top, r.width(), r.height());
-    p.drawImage(at + picture.topLeft(), thumb, picture);
+    p.fillRect(QRect(at, logical), paper);
+    const QRectF picture(r.left, r.top, r.width(), r.height());
+    p.drawImage(QRectF(QPointF(at) + picture.topLeft() / ratio, picture.size() / ratio), thumb, picture);
 }
 
 // Two stacked sheets in the palette's Text on a Base patch: legible on the thumbnail and on

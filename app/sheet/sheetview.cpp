@@ -11,9 +11,11 @@
 #include "platform/pictures/qtthumbnail.h"
 #include "platform/pictures/thumbrender.h"
 
+#include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,6 +51,7 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     // The right button shows a picture enlarged here, not the window's menu.
     m_surface->setContextMenuPolicy(Qt::PreventContextMenu);
     m_surface->installEventFilter(this);
+    m_surface->setAcceptDrops(true);
     setWidget(m_surface);
     m_surface->hide(); // until a folder is opened
 
@@ -93,6 +96,10 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
         mouseUp(p.x(), p.y());
         return true;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return dragFromOutside(static_cast<QDropEvent *>(event));
     case QEvent::ShortcutOverride:
         // The sheet's keys stay the sheet's while it has the focus.
         if (isSheetKey(static_cast<QKeyEvent *>(event))) {
@@ -429,6 +436,10 @@ void SheetView::mouseMove(int x, int y)
     m_dragX = x;
     m_dragY = y;
     updateOutline();
+    if (!window()->rect().contains(m_surface->mapTo(window(), QPoint(x, y)))) {
+        dragOut();
+        return;
+    }
     // Near the top or bottom edge of the view, the sheet scrolls so that a picture can travel
     // across a folder taller than the window.
     m_dragViewPos = m_surface->mapTo(viewport(), QPoint(x, y));
@@ -471,6 +482,63 @@ void SheetView::mouseUp(int x, int y)
     m_autoScroll->stop();
     updateOutline();
     dropOn(m_folder.Sheet.ItemAt(x, y));
+}
+
+void SheetView::dragOut()
+{
+    QList<QUrl> urls;
+    QByteArray copied("copy");
+    for (int i = 0; i < m_folder.Sheet.count(); ++i)
+        if (m_folder.Sheet.IsSelected(i)) {
+            urls << QUrl::fromLocalFile(m_folder.pathOf(m_folder.nameAt(i)));
+            copied += '\n' + urls.last().toEncoded();
+        }
+    // The sheet keeps its order and its marks: nothing moved inside it.
+    updateOutline();
+    m_dragging = false;
+    m_autoScroll->stop();
+    updateOutline();
+    m_folder.MoveSource = m_folder.MoveTarget = -1;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    auto *drag = new QDrag(m_surface);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+QStringList SheetView::droppedPaths(const QDropEvent *event)
+{
+    // A drag of ours (out of the window and back) is not another program's.
+    if (event->source() || !event->mimeData()->hasUrls())
+        return {};
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+bool SheetView::dragFromOutside(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event);
+    if (paths.isEmpty() || m_folder.BusyFlag || m_dragging) {
+        event->ignore();
+        return true;
+    }
+    const bool move = event->modifiers() & Qt::ShiftModifier;
+    event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        const QPoint p = event->position().toPoint();
+        const int at = m_folder.Sheet.ItemAt(p.x(), p.y());
+        emit filesDropped(paths, at < 0 ? m_folder.Sheet.count() : at, move);
+    }
+    return true;
 }
 
 void SheetView::dropOn(int dropTarget)

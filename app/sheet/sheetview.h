@@ -9,6 +9,7 @@
 
 struct FolderSheet;
 class LatestDecode;
+class QDropEvent;
 class QKeyEvent;
 class QTimer;
 
@@ -35,8 +36,9 @@ private:
 // picture of the right button, scrolling near the edges while dragging) and the keyboard (a
 // current cell with a focus frame; the keys take the pointer's paths: Space as Ctrl-click,
 // Shift+arrows as Shift-click, Enter as a press, Ctrl+arrows as a drop onto the neighbour),
-// and says what happened through signals. It changes the lists of the folder it is given,
-// never its files. Window thread only.
+// and says what happened through signals. A move that leaves the window carries the
+// selected files to other programs; files dropped from them are announced (filesDropped).
+// It changes the lists of the folder it is given, never its files. Window thread only.
 class SheetView : public QScrollArea
 {
     Q_OBJECT
@@ -98,6 +100,9 @@ signals:
     void selectionChanged();
     // The right button's picture has landed: its name and information.
     void zoomed(int index);
+    // Files or a folder dropped from another program (absolute paths), to land before the
+    // item at `at` (the sheet's count: at the end); `move` when Shift was held.
+    void filesDropped(const QStringList &paths, int at, bool move);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +126,12 @@ private:
     void setMark(int index, bool on);
     void notifyCell(int index, QAccessible::Event type);
     void autoScrollStep();
+    // The move left the window: the selected pictures go to other programs as files, and
+    // the sheet's own move ends where it started.
+    void dragOut();
+    // The local paths a drag from another program carries; empty when it is not for us.
+    static QStringList droppedPaths(const QDropEvent *event);
+    bool dragFromOutside(QDropEvent *event);
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
     bool showZoom(const QString &name, int index);

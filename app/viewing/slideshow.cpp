@@ -65,6 +65,7 @@ void Slideshow::startOrStop()
     if (m_slideIndex < m_list.count())
         m_list.setCurrentRow(m_slideIndex);
     m_timer->start();
+    emit runningChanged(true);
     // The first tick shows the picture after the current one: read it during the wait.
     decodeAhead();
 }
@@ -96,6 +97,7 @@ void Slideshow::StopSlideshow()
     if (!isRunning())
         return;
     m_timer->stop();
+    emit runningChanged(false);
     m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (m_slideIndex < m_list.count())
         m_list.setCurrentRow(m_slideIndex, QItemSelectionModel::ClearAndSelect);

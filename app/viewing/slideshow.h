@@ -49,6 +49,7 @@ signals:
     // A picture is on the sheet: "  <folder>/<name>   ( <w> x <h> )".
     void statusText(const QString &text);
     void slideShown(int index, const QString &name);
+    void runningChanged(bool running);
     // A picture that could not be opened (not merely not a picture, which is skipped).
     void slideFailed(const QString &name, const QString &reason);
 

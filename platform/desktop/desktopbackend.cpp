@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/desktopbackend.h"
 
+#include "platform/desktop/desktopportal.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -183,7 +185,11 @@ public:
             return report(run(QStringLiteral("feh"), {QStringLiteral("--no-fehbg"), QStringLiteral("--bg-center"), path}), error);
         if (!QStandardPaths::findExecutable(QStringLiteral("xwallpaper")).isEmpty())
             return report(run(QStringLiteral("xwallpaper"), {QStringLiteral("--center"), path}), error);
-        return true;
+        // Written and recorded, but shown nowhere: the user must know where it is.
+        error = QCoreApplication::translate("DesktopBackend",
+                                            "Aucun outil de ce bureau ne sait l'appliquer ; l'image est enregistrée dans %1")
+                    .arg(path);
+        return false;
     }
     std::optional<QString> wallpaper() const override { return m_record.read(QStringLiteral("WallPaper")); }
     bool setDesktopColour(const QColor &colour, QString &error) override
@@ -269,14 +275,48 @@ public:
     }
 };
 
-} // namespace
+// The desktop portal first, where it offers the wallpaper (a Wayland session, a sandbox),
+// then the desktop's own back-end.
+class PortalBackend : public DesktopBackend
+{
+public:
+    explicit PortalBackend(std::unique_ptr<DesktopBackend> desktop)
+        : m_desktop(std::move(desktop))
+    {
+    }
+    QString name() const override { return QStringLiteral("portal+") + m_desktop->name(); }
+    bool setWallpaper(const QString &path, QString &error) override
+    {
+        if (desktopportal::offers(QStringLiteral("org.freedesktop.portal.Wallpaper"))
+            && desktopportal::setWallpaperFile(path, error)) {
+            m_applied = path;
+            return true;
+        }
+        return m_desktop->setWallpaper(path, error);
+    }
+    std::optional<QString> wallpaper() const override
+    {
+        if (!m_applied.isEmpty())
+            return m_applied; // the portal tells no one what it set
+        return m_desktop->wallpaper();
+    }
+    bool setDesktopColour(const QColor &colour, QString &error) override
+    {
+        return m_desktop->setDesktopColour(colour, error);
+    }
+    std::optional<QColor> desktopColour() const override { return m_desktop->desktopColour(); }
 
-std::unique_ptr<DesktopBackend> DesktopBackend::forSession()
+private:
+    std::unique_ptr<DesktopBackend> m_desktop;
+    QString m_applied;
+};
+
+std::unique_ptr<DesktopBackend> desktopOfSession()
 {
     const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper().split(u':', Qt::SkipEmptyParts);
     for (const QString &d : desktops) {
         if (d == QLatin1String("GNOME") || d == QLatin1String("UNITY") || d == QLatin1String("BUDGIE"))
-            return gnome();
+            return DesktopBackend::gnome();
         if (d == QLatin1String("X-CINNAMON") || d == QLatin1String("CINNAMON"))
             return std::make_unique<GSettingsBackend>(QStringLiteral("cinnamon"), QStringLiteral("org.cinnamon.desktop.background"),
                                                       QStringList{QStringLiteral("picture-uri")}, true);
@@ -289,6 +329,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::forSession()
             return std::make_unique<XfceBackend>();
     }
     return std::make_unique<RecordBackend>(true);
+}
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::forSession()
+{
+    return std::make_unique<PortalBackend>(desktopOfSession());
 }
 
 std::unique_ptr<DesktopBackend> DesktopBackend::recordOnly()

@@ -146,10 +146,11 @@ int createTemporary(const QByteArray &folder, QByteArray &path)
 }
 
 // A move across file systems: copy into a locked temporary of the destination folder,
-// sync it, give it its final name without replacing anything, then remove the source.
-// Each failure takes back what this move created and leaves the source as it was.
+// sync it, give it its final name without replacing anything, then remove the source
+// (kept for a copy). Each failure takes back what this move created and leaves the source
+// as it was.
 FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteArray &nativeFrom,
-                            const QByteArray &nativeTo)
+                            const QByteArray &nativeTo, bool keepSource = false)
 {
     const QByteArray folder = parentFolder(nativeTo);
     removeStaleMoveTemporaries(QFile::decodeName(folder));
@@ -217,6 +218,11 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
         return abandon(named.error, to, temporary);
     syncParentFolder(nativeTo);
 
+    if (keepSource) {
+        ::close(out);
+        ::close(in);
+        return success();
+    }
     if (::unlink(nativeFrom.constData()) != 0) {
         // Leaving the file in both places would be a copy, not a move.
         return abandon(errno, from, nativeTo);
@@ -302,6 +308,11 @@ FileOpResult moveFileNoReplace(const QString &from, const QString &to)
     if (renamed || renamed.error != EXDEV)
         return renamed;
     return copyThenRemove(from, to, QFile::encodeName(from), QFile::encodeName(to));
+}
+
+FileOpResult copyFileNoReplace(const QString &from, const QString &to)
+{
+    return copyThenRemove(from, to, QFile::encodeName(from), QFile::encodeName(to), true);
 }
 
 bool isMoveTemporaryName(const QString &name)

@@ -29,6 +29,10 @@ FileOpResult renameNoReplace(const QString &from, const QString &to);
 // killed part way leaves at most a temporary, never a partial file under the final name.
 FileOpResult moveFileNoReplace(const QString &from, const QString &to);
 
+// Copies a regular file to `to` by the same steps as a move across file systems, the
+// source kept: `to` never replaced, never seen partly written.
+FileOpResult copyFileNoReplace(const QString &from, const QString &to);
+
 // Whether `name` (no folder) is the temporary of a move across file systems. Such names are
 // hidden and match no picture mask.
 bool isMoveTemporaryName(const QString &name);

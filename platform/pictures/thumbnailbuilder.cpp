@@ -83,7 +83,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     const bool shared = options.sharedCache && options.upright && cache.covers(absolute);
     const qint64 mtime = qint64(info.st_mtim.tv_sec);
     if (shared) {
-        const QImage cached = cache.find(absolute, mtime);
+        const QImage cached = cache.find(absolute, mtime, thumbSize);
         const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true);
         if (full.isValid() && !full.isEmpty()) {
             result.outcome = Outcome::Built;
@@ -95,9 +95,9 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
         }
     }
 
-    // Decoded large enough for the cache's 128 px entry too; for a photo the DCT scale
-    // that a thumbnail takes usually covers it already.
-    const int side = shared ? std::max(thumbSize, ThumbnailCache::NormalSize) : thumbSize;
+    // Decoded large enough for the cache's entry too (128 px for a thumbnail of up to
+    // 128); for a photo the DCT scale that a thumbnail takes usually covers it already.
+    const int side = shared ? ThumbnailCache::sideFor(thumbSize) : thumbSize;
     PictureRequest request {path, QSize(side, side), cancelled};
     request.upright = options.upright;
     request.embeddedThumbnail = options.embeddedThumbnails;
@@ -115,7 +115,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
                                   decoded.fullWidth, decoded.fullHeight, thumbSize);
         if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
             cacheWriter->store(cacheRoot, absolute, mtime, qint64(info.st_size), decoded.image,
-                               decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight));
+                               decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight), thumbSize);
         return result;
     case Status::NotFound: // vanished since the stat
     case Status::Cancelled:
@@ -162,12 +162,13 @@ ThumbnailBuilder::~ThumbnailBuilder()
     m_pool.waitForDone();
 }
 
-quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize)
+quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize, qreal devicePixelRatio)
 {
     m_pool.clear();
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_paths = paths;
-    m_thumbSize = std::max(1, thumbSize);
+    m_devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    m_thumbSize = std::max(1, qRound(thumbSize * m_devicePixelRatio));
     m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
     m_options = pictureOptions();
     m_cacheRoot = ThumbnailCache::defaultRoot();
@@ -229,7 +230,7 @@ void ThumbnailBuilder::submitMore()
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
         const int index = int(m_nextSubmit);
         m_pool.start([this, generation, index, path = m_paths.at(index),
-                      thumbSize = m_thumbSize,
+                      thumbSize = m_thumbSize, ratio = m_devicePixelRatio,
                       render = m_buildRenderer, options = m_options,
                       cacheRoot = m_cacheRoot] {
             // A job of a cancelled or replaced build costs nothing, and one that is running
@@ -244,6 +245,7 @@ void ThumbnailBuilder::submitMore()
                                           &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;
+            result.thumbnail.setDevicePixelRatio(ratio);
             result.generation = generation;
             result.index = index;
             // The destructor waits for this job, so `this` is alive here; the posted call
@@ -265,6 +267,7 @@ void ThumbnailBuilder::accept(const ThumbResult &result, bool placeholder)
         // pictures never needs before its first thumbnail.
         if (m_placeholderSize != m_thumbSize || m_placeholder.isNull()) {
             m_placeholder = renderThumbnail(unreadablePlaceholder(), 100, 40, m_thumbSize);
+            m_placeholder.setDevicePixelRatio(m_devicePixelRatio);
             m_placeholderSize = m_thumbSize;
         }
         kept.thumbnail = m_placeholder;

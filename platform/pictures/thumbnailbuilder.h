@@ -66,11 +66,12 @@ public:
     // of the shared thumbnail cache still queued, of every build.
     ~ThumbnailBuilder() override;
 
-    // Starts building thumbnails of side thumbSize (at least 1) for `paths` (full paths,
-    // in sheet order) and replaces any running build; the build keeps the pictureOptions()
+    // Starts building thumbnails of side thumbSize (at least 1, in logical pixels) for
+    // `paths` (full paths, in sheet order) and replaces any running build; they are made
+    // at thumbSize x devicePixelRatio device pixels and carry that ratio; the build keeps the pictureOptions()
     // of this moment. Never emits from inside the call: even an empty list gets its
     // finished() later, from the event loop. Returns the new build's generation.
-    quint64 start(const QStringList &paths, int thumbSize);
+    quint64 start(const QStringList &paths, int thumbSize, qreal devicePixelRatio = 1.0);
     // Drops everything of the current build: neither resultReady nor finished is emitted
     // for it any more. The generation moves on, so generation() no longer matches it, and
     // the decodes running for it stop early (start() of another build does the same).
@@ -101,7 +102,8 @@ private:
     // Written on the builder's thread, read by workers to skip jobs of an old build.
     std::atomic<quint64> m_generation {0};
     QStringList m_paths;
-    int m_thumbSize = 0;
+    int m_thumbSize = 0; // in device pixels
+    qreal m_devicePixelRatio = 1.0;
     PictureOptions m_options; // the running build's, taken at start()
     QString m_cacheRoot; // the shared thumbnail cache's, taken at start()
     ThumbnailCacheWriter m_cacheWriter; // for every build, cancelled ones too

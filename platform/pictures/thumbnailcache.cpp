@@ -15,6 +15,9 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <iterator>
+
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -25,7 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int LargeSize = 256;
 const char FailFolder[] = "fail/orvalis-1.0";
 
 // A descriptor closed with its scope.
@@ -120,15 +122,18 @@ bool ThumbnailCache::covers(const QString &absolutePath) const
         && !QDir::cleanPath(absolutePath).startsWith(m_root + u'/');
 }
 
-QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime) const
+QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime, int pixels) const
 {
     if (!covers(absolutePath))
         return {};
     const QString name = entryName(absolutePath);
     const QString uri = QString::fromLatin1(uriOf(absolutePath));
     const QString time = QString::number(mtime);
-    for (const auto &[folder, side] : {std::pair(u"normal"_s, NormalSize), std::pair(u"large"_s, LargeSize)}) {
-        const Descriptor dir{openCacheFolder(m_root, folder, false)};
+    for (const Folder &f : Folders) {
+        if (f.side < sideFor(pixels))
+            continue; // an enlargement would be soft
+        const int side = f.side;
+        const Descriptor dir{openCacheFolder(m_root, QString::fromUtf16(f.name), false)};
         QImage image = readEntry(dir.fd, name, side);
         // Some writers give the time with a fraction; the whole seconds must match.
         const QString entryTime = image.text(u"Thumb::MTime"_s).section(u'.', 0, 0);
@@ -173,13 +178,22 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
     return true;
 }
 
+int ThumbnailCache::sideFor(int pixels)
+{
+    for (const Folder &f : Folders)
+        if (pixels <= f.side)
+            return f.side;
+    return Folders[std::size(Folders) - 1].side;
+}
+
 bool ThumbnailCache::store(const QString &absolutePath, qint64 mtime, qint64 fileSize,
-                           const QImage &picture, QSize full) const
+                           const QImage &picture, QSize full, int pixels) const
 {
     if (!covers(absolutePath) || picture.isNull())
         return false;
-    const QImage image = picture.width() > NormalSize || picture.height() > NormalSize
-            ? picture.scaled(NormalSize, NormalSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    const int side = sideFor(pixels);
+    const QImage image = picture.width() > side || picture.height() > side
+            ? picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : picture;
     TextList texts {{"Thumb::URI", uriOf(absolutePath)},
                     {"Thumb::MTime", QByteArray::number(mtime)},
@@ -189,7 +203,8 @@ bool ThumbnailCache::store(const QString &absolutePath, qint64 mtime, qint64 fil
         texts.append(std::pair(QByteArray("Thumb::Image::Height"), QByteArray::number(full.height())));
     }
     texts.append(std::pair(QByteArray("Software"), QByteArray("Orvalis")));
-    return writeEntry(u"normal"_s, absolutePath, image, texts);
+    const auto folder = std::find_if(std::begin(Folders), std::end(Folders), [side](const Folder &f) { return f.side == side; });
+    return writeEntry(QString::fromUtf16(folder->name), absolutePath, image, texts);
 }
 
 bool ThumbnailCache::storeFailure(const QString &absolutePath, qint64 mtime) const

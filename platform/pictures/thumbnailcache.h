@@ -26,15 +26,28 @@ public:
     // Whether the cache may hold an entry for this file: not for a file of the cache itself.
     bool covers(const QString &absolutePath) const;
 
-    // The entry of normal/ (else large/) for the file whose modification time is mtime
-    // (seconds), or a null image when none is valid. A damaged or oversized entry, one
-    // that is not a regular file, or one in a folder that is a link, is ignored.
-    QImage find(const QString &absolutePath, qint64 mtime) const;
-    // Writes the normal/ entry (at most 128 x 128, never enlarged) from `picture`, the
-    // upright picture whose full size is `full`, under a temporary name then renamed.
-    // False, writing nothing, where a folder of the cache is a link or another user's.
+    // The folders by the standard's sizes: normal/ 128, large/ 256, x-large/ 512,
+    // xx-large/ 1024 pixels.
+    struct Folder
+    {
+        const char16_t *name;
+        int side;
+    };
+    static constexpr Folder Folders[] = {{u"normal", 128}, {u"large", 256}, {u"x-large", 512}, {u"xx-large", 1024}};
+    // The side of the smallest folder whose entries cover `pixels` (xx-large's at most).
+    static int sideFor(int pixels);
+
+    // The entry for the file whose modification time is mtime (seconds), from the folder
+    // that covers `pixels` or a larger one, smallest first, or a null image when none is
+    // valid. A damaged or oversized entry, one that is not a regular file, or one in a
+    // folder that is a link, is ignored.
+    QImage find(const QString &absolutePath, qint64 mtime, int pixels = NormalSize) const;
+    // Writes the entry of the folder that covers `pixels` (at most its side, never
+    // enlarged) from `picture`, the upright picture whose full size is `full`, under a
+    // temporary name then renamed. False, writing nothing, where a folder of the cache is
+    // a link or another user's.
     bool store(const QString &absolutePath, qint64 mtime, qint64 fileSize, const QImage &picture,
-               QSize full) const;
+               QSize full, int pixels = NormalSize) const;
     // Records that the file cannot be thumbnailed, under fail/orvalis-1.0/.
     bool storeFailure(const QString &absolutePath, qint64 mtime) const;
 

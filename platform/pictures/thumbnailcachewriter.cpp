@@ -29,11 +29,11 @@ ThumbnailCacheWriter::~ThumbnailCacheWriter()
 
 void ThumbnailCacheWriter::store(const QString &root, const QString &absolutePath, qint64 mtime,
                                  qint64 fileSize, const QImage &picture, int orientation,
-                                 QSize full)
+                                 QSize full, int pixels)
 {
     queue([=] {
         ThumbnailCache(root).store(absolutePath, mtime, fileSize,
-                                   uprightImage(picture, orientation), full);
+                                   uprightImage(picture, orientation), full, pixels);
     });
 }
 

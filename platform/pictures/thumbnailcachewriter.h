@@ -27,7 +27,7 @@ public:
     // ThumbnailCache(root).store() of `picture` turned upright by its EXIF `orientation`,
     // later. Waits while many entries are queued, so that their pictures stay few.
     void store(const QString &root, const QString &absolutePath, qint64 mtime, qint64 fileSize,
-               const QImage &picture, int orientation, QSize full);
+               const QImage &picture, int orientation, QSize full, int pixels);
     // ThumbnailCache(root).storeFailure(), later.
     void storeFailure(const QString &root, const QString &absolutePath, qint64 mtime);
     // Returns once every entry queued before the call is written.

@@ -109,8 +109,10 @@ private slots:
             windowAction(w, QString::fromUtf8(entry))->trigger();
         QCOMPARE(m_started, (QList<Accessory>{Accessory::Notepad, Accessory::Calculatrice, Accessory::Paintbrush,
                                               Accessory::CdPlayer}));
-        // None installed: nothing is said.
-        QVERIFY(m_dialogs->messages.isEmpty());
+        // None would start: each says so, naming its kind of file.
+        QCOMPARE(m_dialogs->messages.size(), 4);
+        QVERIFY(m_dialogs->messages.first().endsWith(QStringLiteral("pour text/plain.")));
+        m_dialogs->messages.clear();
 
         QTest::mouseClick(control<QLabel>(w, "Screensaver"), Qt::LeftButton);
         QCOMPARE(m_screenSavers, 1);

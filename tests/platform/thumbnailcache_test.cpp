@@ -130,6 +130,35 @@ private slots:
         QVERIFY(cache.find(m_picture, MTime).isNull());
     }
 
+    void entriesByTheirSize_data()
+    {
+        QTest::addColumn<int>("pixels"); // the thumbnail's side in device pixels
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QSize>("entry");
+        QTest::newRow("80") << 80 << u"normal"_s << QSize(128, 96);
+        QTest::newRow("192, a ratio of 2") << 192 << u"large"_s << QSize(256, 192);
+        QTest::newRow("400") << 400 << u"x-large"_s << QSize(512, 384);
+        QTest::newRow("900") << 900 << u"xx-large"_s << QSize(1024, 768);
+    }
+    // Written to the folder whose size covers the thumbnail, found there and by smaller
+    // thumbnails, never enlarged for a larger one.
+    void entriesByTheirSize()
+    {
+        QFETCH(int, pixels);
+        QFETCH(QString, folder);
+        QFETCH(QSize, entry);
+        QTemporaryDir cacheHome;
+        const ThumbnailCache cache(cacheHome.filePath(u"thumbnails"_s));
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(cache.store(m_picture, MTime, 1000, picture, picture.size(), pixels));
+        QCOMPARE(QDir(cache.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{folder});
+        QCOMPARE(cache.find(m_picture, MTime, pixels).size(), entry);
+        QCOMPARE(cache.find(m_picture, MTime, 64).size(), entry);
+        if (folder != u"xx-large"_s) // the largest there is serves every larger one
+            QVERIFY(cache.find(m_picture, MTime, ThumbnailCache::sideFor(pixels) + 1).isNull());
+    }
+
     // The cache's own folders are made private, and an entry written is found again.
     void ownFoldersArePrivate()
     {
