@@ -5,6 +5,7 @@
 #include "app/commands/filecommands.h"
 #include "app/sheet/folderloader.h"
 #include "app/sheet/foldersheet.h"
+#include "core/turn.h"
 #include "platform/desktop/desktoplauncher.h"
 
 #include <QMainWindow>
@@ -142,6 +143,14 @@ private:
     void Annuler1Click();
     void refreshUndo();
     void recoverInterruptedBatches();
+
+    // Turning (formorvalis_turn.cpp).
+    void turnLeftClick() { turnSelected(Turn::Left); }
+    void turnRightClick() { turnSelected(Turn::Right); }
+    void mirrorClick() { turnSelected(Turn::Mirror); }
+    void turnSelected(Turn turn);
+    // The sheet's cells, the preview and the cache show the files at `positions` as they are now.
+    void showChangedPictures(const std::vector<int> &positions);
     // Points the listing and the tree back at the sheet's folder before a command; false,
     // after its message, when the folder cannot be entered any more.
     bool returnToSheetFolder();
@@ -210,4 +219,7 @@ private:
     QAction *m_stopAction = nullptr;
     QAction *m_quitApplicationAction = nullptr;
     QAction *m_undoAction = nullptr;
+    QAction *m_turnLeftAction = nullptr;
+    QAction *m_turnRightAction = nullptr;
+    QAction *m_mirrorAction = nullptr;
 };
