@@ -124,6 +124,9 @@ void FormOrvalis::buildActions()
          "object-rotate-right", &FormOrvalis::turnRightClick},
         {&FormOrvalis::m_mirrorAction, QT_TR_NOOP("Miroir horizontal"), QT_TR_NOOP("Retourner de gauche à droite les images sélectionnées"),
          "object-flip-horizontal", &FormOrvalis::mirrorClick},
+        {&FormOrvalis::m_exportAction, QT_TR_NOOP("Exporter dans l'ordre…"),
+         QT_TR_NOOP("Copier les images dans un autre dossier, dans l'ordre de la planche"), "document-export",
+         &FormOrvalis::ExporterDansLOrdre1Click},
     };
     for (const Spec &spec : specs) {
         auto *a = new QAction(tr(spec.text), this);
@@ -160,7 +163,7 @@ void FormOrvalis::buildMenus()
 
     QMenu *fichier = menuBar()->addMenu(tr("&Fichier"));
     fichier->addActions({m_browseAction, m_deleteAction, m_stripPrefixAction, m_moveAction, m_commitAction,
-                         m_renameOneAction, m_renameAllAction});
+                         m_renameOneAction, m_renameAllAction, m_exportAction});
     fichier->addSeparator();
     fichier->addAction(m_quitAction);
 

@@ -151,6 +151,9 @@ private:
     void turnSelected(Turn turn);
     // The sheet's cells, the preview and the cache show the files at `positions` as they are now.
     void showChangedPictures(const std::vector<int> &positions);
+
+    // Copies in the sheet's order (formorvalis_export.cpp).
+    void ExporterDansLOrdre1Click();
     // Points the listing and the tree back at the sheet's folder before a command; false,
     // after its message, when the folder cannot be entered any more.
     bool returnToSheetFolder();
@@ -177,6 +180,7 @@ private:
     FolderSheet m_folder;
     QString m_startDir;
     QString m_moveFolder;
+    QString m_exportFolder; // where the last copies in order went
     QString m_lastNewName; // LastNewName: offered again by the next rename of one file
     bool m_settingsWritten = false;
     bool m_firstFailureShown = false; // by the running command
@@ -222,4 +226,5 @@ private:
     QAction *m_turnLeftAction = nullptr;
     QAction *m_turnRightAction = nullptr;
     QAction *m_mirrorAction = nullptr;
+    QAction *m_exportAction = nullptr;
 };
