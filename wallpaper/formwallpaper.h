@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CalendarUpdater;
 class ColourSwatch;
 class DesktopBackend;
 class Eyedropper;
@@ -73,6 +74,11 @@ public:
 
     QString currentWallpaperPath() const { return m_currentWallpaperPath; }
 
+    // What installs the daily update ("Mettre à jour le calendrier automatiquement"); the
+    // switch shows whether it is installed. Tests put one with their own systemctl.
+    void setCalendarUpdater(std::unique_ptr<CalendarUpdater> updater);
+    void autoUpdateToggled(bool on);
+
     // The twelve eyedroppers, by their place in the element grid (rows in order, font
     // then background): a press starts a pick, each move while held sets the swatch to
     // the screen pixel under the pointer, the release ends it.
@@ -101,6 +107,10 @@ private:
         QComboBox *frame = nullptr;
         QSpinBox *transparency = nullptr;
     };
+
+    static QSize screenPixels();
+    // Saves the options, the screen's size and the background for the daily update.
+    bool saveForUpdates(QString &error) const;
 
     QWidget *makePlacementGrid(int group, const QString &title, bool withHints);
     QWidget *makeElementGrid();
@@ -159,6 +169,8 @@ private:
     QLabel *m_preview = nullptr;
     QTreeWidget *m_dayList = nullptr;
     QPushButton *m_apply = nullptr;
+    QCheckBox *m_autoUpdate = nullptr;
+    std::unique_ptr<CalendarUpdater> m_updater;
 
     int m_weekStartCode = 7;
     int m_calendarPlacement = 3;
