@@ -341,6 +341,12 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
 
     resize(786, 590);
     FormCreate();
+    // Kept current by the daily update: the window starts from what it composes.
+    if (m_autoUpdate->isChecked()) {
+        QString error;
+        if (const std::optional<SavedCalendar> saved = loadCalendarSettings(error))
+            setOptions(saved->options, saved->background);
+    }
 }
 
 FormWallpaper::~FormWallpaper() = default;
@@ -510,6 +516,53 @@ CalendarOptions FormWallpaper::options() const
     o.DayNameFont = toFontSpec(m_dayNameFontPanel->font());
     o.TitleFont = toFontSpec(m_titleFontPanel->font());
     return o;
+}
+
+void FormWallpaper::setOptions(const CalendarOptions &o, const QImage &background)
+{
+    auto check = [](QButtonGroup *group, int id) {
+        if (QAbstractButton *button = group->button(id))
+            button->setChecked(true);
+    };
+    check(m_orientation, o.WeekOrientation);
+    check(m_weeksPerLine, o.WeeksPerLine == 2 ? 1 : 0);
+    check(m_weekStart, o.WeekStart);
+    check(m_dayNameStyle, o.DayNameStyle);
+    check(m_monthNameStyle, o.MonthNameStyle);
+    check(m_arrangement, o.PictureArrangement);
+    check(m_calendarPlacementButtons, o.CalendarPlacement);
+    check(m_picturePlacementButtons, o.PicturePlacement);
+    m_weekStartCode = o.WeekStartCode;
+    m_calendarPlacement = o.CalendarPlacement;
+    m_picturePlacement = o.PicturePlacement;
+    m_addYear->setChecked(o.AddYear);
+    semaineClick();
+    m_showWeekNumbers->setChecked(o.ShowWeekNumbers && m_showWeekNumbers->isEnabled());
+    m_showTimestamp->setChecked(o.ShowTimestamp);
+    const std::pair<QSpinBox *, int> spins[] = {{m_marginLeft, o.MarginLeft},   {m_marginTop, o.MarginTop},
+                                                {m_marginRight, o.MarginRight}, {m_marginBottom, o.MarginBottom},
+                                                {m_columnGap, o.ColumnGap},     {m_rowGap, o.RowGap}};
+    for (const auto &[spin, value] : spins)
+        spin->setValue(value);
+    m_desktopColour->setColour(o.DesktopColour);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const ElementStyle &style = o.Styles[i];
+        m_rows[i].font->setColour(style.fontColour);
+        m_rows[i].background->setColour(style.background);
+        m_rows[i].frameColour->setColour(style.frameColour);
+        m_rows[i].frame->setCurrentIndex(int(style.frame));
+        m_rows[i].transparency->setValue(style.transparency);
+    }
+    m_dayFontPanel->setFont(toQFont(o.DayFont));
+    m_dayNameFontPanel->setFont(toQFont(o.DayNameFont));
+    m_titleFontPanel->setFont(toQFont(o.TitleFont));
+    m_dayFontDialog = m_dayFontPanel->font();
+    m_dayNameFontDialog = m_dayNameFontPanel->font();
+    m_titleFontDialog = m_titleFontPanel->font();
+    m_backgroundPicture = background;
+    m_backgroundView->setPixmap(background.isNull() ? QPixmap()
+                                                    : QPixmap::fromImage(background.scaled(m_backgroundView->size(), Qt::IgnoreAspectRatio,
+                                                                                           Qt::SmoothTransformation)));
 }
 
 void FormWallpaper::FormCreate()

@@ -48,6 +48,8 @@ public:
 
     // Every option as the controls hold it now.
     CalendarOptions options() const;
+    // The controls set to `options`, and the background picture to `background`.
+    void setOptions(const CalendarOptions &options, const QImage &background);
     // The background picture; null when none was chosen.
     QImage backgroundPicture() const { return m_backgroundPicture; }
 

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -39,7 +40,7 @@ SavedCalendar unusualCalendar()
     o.WeekStartCode = 1;
     o.DayNameStyle = 2;
     o.AddYear = false;
-    o.MarginLeft = 33;
+    o.MarginLeft = 25;
     o.RowGap = -2;
     o.CalendarPlacement = 6;
     o.PictureArrangement = 1; // tiled
@@ -85,6 +86,37 @@ private slots:
         QVERIFY(read->options == saved.options);
         QCOMPARE(read->screen, saved.screen);
         QCOMPARE(read->background.convertToFormat(QImage::Format_RGB32), saved.background);
+    }
+
+    // With the switch on, a window opened later starts from the saved options and picture;
+    // with it off, from the defaults, whatever was saved.
+    void windowStartsFromSavedOptionsWhileKeptCurrent()
+    {
+        SavedCalendar saved = unusualCalendar();
+        saved.options.WeeksPerLine = 1;
+        saved.options.ShowWeekNumbers = true;
+        QString error;
+        QVERIFY2(saveCalendarSettings(saved, error), qPrintable(error));
+        auto dialogs = std::make_shared<RecordingDialogs>();
+        {
+            FormWallpaper off(dialogs, std::shared_ptr<DesktopBackend>(DesktopBackend::recordOnly()));
+            QVERIFY(off.options() == CalendarOptions{});
+            QVERIFY(off.backgroundPicture().isNull());
+        }
+        // Switched on in an earlier session.
+        QVERIFY(QDir().mkpath(QFileInfo(CalendarUpdater::autostartPath()).absolutePath()));
+        QVERIFY(writeBytes(CalendarUpdater::autostartPath(), calendarAutostartText(u"/usr/bin/orvalis"_s).toUtf8()));
+        FormWallpaper on(dialogs, std::shared_ptr<DesktopBackend>(DesktopBackend::recordOnly()));
+        QVERIFY(on.findChild<QCheckBox *>(u"autoUpdate"_s)->isChecked());
+        const CalendarOptions shown = on.options();
+        QCOMPARE(shown.WeekOrientation, saved.options.WeekOrientation);
+        QCOMPARE(shown.MarginLeft, saved.options.MarginLeft);
+        QCOMPARE(shown.DesktopColour, saved.options.DesktopColour);
+        QVERIFY(shown.style(Element::Today) == saved.options.style(Element::Today));
+        QCOMPARE(QString::fromStdU16String(shown.TitleFont.face), QString::fromStdU16String(saved.options.TitleFont.face));
+        QVERIFY(shown == saved.options);
+        QCOMPARE(on.backgroundPicture().convertToFormat(QImage::Format_RGB32), saved.background);
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     void missingOrDamagedOptionsAreSaid_data()
