@@ -122,6 +122,15 @@ void FormOrvalis::buildActions()
          &FormOrvalis::Quitter1Click},
         {&FormOrvalis::m_undoAction, QT_TR_NOOP("Annuler"), QT_TR_NOOP("Annuler le dernier renommage du dossier"), "edit-undo",
          &FormOrvalis::Annuler1Click},
+        {&FormOrvalis::m_turnLeftAction, QT_TR_NOOP("Tourner à gauche"), QT_TR_NOOP("Tourner à gauche les images sélectionnées"),
+         "object-rotate-left", &FormOrvalis::turnLeftClick},
+        {&FormOrvalis::m_turnRightAction, QT_TR_NOOP("Tourner à droite"), QT_TR_NOOP("Tourner à droite les images sélectionnées"),
+         "object-rotate-right", &FormOrvalis::turnRightClick},
+        {&FormOrvalis::m_mirrorAction, QT_TR_NOOP("Miroir horizontal"), QT_TR_NOOP("Retourner de gauche à droite les images sélectionnées"),
+         "object-flip-horizontal", &FormOrvalis::mirrorClick},
+        {&FormOrvalis::m_exportAction, QT_TR_NOOP("Exporter dans l'ordre…"),
+         QT_TR_NOOP("Copier les images dans un autre dossier, dans l'ordre de la planche"), "document-export",
+         &FormOrvalis::ExporterDansLOrdre1Click},
     };
     for (const Spec &spec : specs) {
         auto *a = new QAction(tr(spec.text), this);
@@ -146,6 +155,8 @@ void FormOrvalis::buildActions()
     addAction(m_stopAction);
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_undoAction->setEnabled(false);
+    m_turnLeftAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_turnRightAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void FormOrvalis::buildMenus()
@@ -157,7 +168,7 @@ void FormOrvalis::buildMenus()
 
     QMenu *fichier = menuBar()->addMenu(tr("&Fichier"));
     fichier->addActions({m_browseAction, m_deleteAction, m_stripPrefixAction, m_moveAction, m_commitAction,
-                         m_renameOneAction, m_renameAllAction});
+                         m_renameOneAction, m_renameAllAction, m_exportAction});
     fichier->addMenu(openWithMenu(QStringLiteral("openWithMenu")));
     fichier->addSeparator();
     fichier->addAction(m_quitAction);
@@ -174,7 +185,10 @@ void FormOrvalis::buildMenus()
     edition->addAction(m_undoAction);
     edition->addSeparator();
     inert(edition, {QT_TR_NOOP("Colorier")});
-    inert(edition->addMenu(tr("Effets Spéciaux")), {QT_TR_NOOP("3D"), QT_TR_NOOP("Estampage"), QT_TR_NOOP("Mosaique"), QT_TR_NOOP("Rotation"), QT_TR_NOOP("Reflets")});
+    QMenu *effects = edition->addMenu(tr("Effets Spéciaux"));
+    inert(effects, {QT_TR_NOOP("3D"), QT_TR_NOOP("Estampage"), QT_TR_NOOP("Mosaique")});
+    effects->addActions({m_turnLeftAction, m_turnRightAction, m_mirrorAction});
+    inert(effects, {QT_TR_NOOP("Reflets")});
 
     QMenu *outils = menuBar()->addMenu(tr("&Outils"));
     connect(outils->addAction(tr("Préférences")), &QAction::triggered, this, &FormOrvalis::Preferences1Click);
@@ -200,6 +214,7 @@ void FormOrvalis::buildMenus()
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    m_popupMenu->addActions({m_turnLeftAction, m_turnRightAction, m_mirrorAction});
     m_popupMenu->addActions({m_stopAction, m_quitApplicationAction});
     m_popupMenu->addMenu(openWithMenu(QStringLiteral("popupOpenWithMenu")));
     setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,7 @@
 #include "app/commands/filecommands.h"
 #include "app/sheet/folderloader.h"
 #include "app/sheet/foldersheet.h"
+#include "core/turn.h"
 #include "platform/desktop/desktoplauncher.h"
 
 #include <QMainWindow>
@@ -168,6 +169,17 @@ private:
     void arrangeSheet(const QStringList &order, const QStringList &marked);
     void refreshUndo();
     void recoverInterruptedBatches();
+
+    // Turning (formorvalis_turn.cpp).
+    void turnLeftClick() { turnSelected(Turn::Left); }
+    void turnRightClick() { turnSelected(Turn::Right); }
+    void mirrorClick() { turnSelected(Turn::Mirror); }
+    void turnSelected(Turn turn);
+    // The sheet's cells, the preview and the cache show the files at `positions` as they are now.
+    void showChangedPictures(const std::vector<int> &positions);
+
+    // Copies in the sheet's order (formorvalis_export.cpp).
+    void ExporterDansLOrdre1Click();
     // Points the listing and the tree back at the sheet's folder before a command; false,
     // after its message, when the folder cannot be entered any more.
     bool returnToSheetFolder();
@@ -194,6 +206,7 @@ private:
     FolderSheet m_folder;
     QString m_startDir;
     QString m_moveFolder;
+    QString m_exportFolder; // where the last copies in order went
     QString m_lastNewName; // LastNewName: offered again by the next rename of one file
     bool m_settingsWritten = false;
     bool m_firstFailureShown = false; // by the running command
@@ -242,4 +255,8 @@ private:
     QAction *m_sortByCaptureAction = nullptr;
     QAction *m_sortByNameAction = nullptr;
     QAction *m_camerasAction = nullptr;
+    QAction *m_turnLeftAction = nullptr;
+    QAction *m_turnRightAction = nullptr;
+    QAction *m_mirrorAction = nullptr;
+    QAction *m_exportAction = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "app/commands/dropfiles.h"
 #include "app/commands/formrenall.h"
 #include "app/commands/formrenone.h"
+#include "app/commands/turnpictures.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
@@ -331,8 +332,9 @@ void FormOrvalis::Annuler1Click()
     refreshFileList();
     refreshUndo();
     LoadFolder(m_folder.CurrentFolder);
-    commandDone(undoneSummary(batch->record.batch.kind == BatchKind::Move,
-                              int(UndoBatch(batch->record).pairs.size()) - restored));
+    const int failed = int(UndoBatch(batch->record).pairs.size()) - restored;
+    commandDone(batch->record.batch.kind == BatchKind::Turn ? turnUndoneSummary(failed)
+                                                            : undoneSummary(batch->record.batch.kind == BatchKind::Move, failed));
 }
 
 void FormOrvalis::refreshUndo()

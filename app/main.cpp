@@ -9,6 +9,7 @@
 #include "app/translations.h"
 #include "app/viewing/previewpane.h"
 #include "search/fsearchimg.h"
+#include "wallpaper/calendarcommand.h"
 #include "wallpaper/formwallpaper.h"
 
 #include <QApplication>
@@ -17,11 +18,21 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <algorithm>
+#include <string_view>
+
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
     answerInformationOptions(argc, argv);
+    if (std::find(argv + 1, argv + argc, std::string_view("--apply-calendar")) != argv + argc) {
+        // Run by a timer, with no display to rely on: fonts and painting need no screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication app(argc, argv);
+        installTranslations(QLocale::system());
+        return runApplyCalendar();
+    }
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title, which must read exactly as
     // the windows set it.

@@ -21,6 +21,10 @@ void addStartOptions(QCommandLineParser &parser)
                                         QCoreApplication::translate("StartArgument", "Affiche cette aide et quitte.")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                         QCoreApplication::translate("StartArgument", "Affiche la version et quitte.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("apply-calendar"),
+                                        QCoreApplication::translate("StartArgument", "Compose le calendrier du jour avec les "
+                                                                                     "options enregistrées, l'installe comme fond "
+                                                                                     "d'écran, sans fenêtre, et quitte.")));
     parser.addPositionalArgument(
         QStringLiteral("fichiers"),
         QCoreApplication::translate("StartArgument", "Un dossier à ouvrir, ou des images d'un même dossier : le dossier "

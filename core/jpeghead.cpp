@@ -83,6 +83,17 @@ public:
         const std::uint8_t *p = m_data + at;
         return m_little ? std::uint16_t(p[0] | p[1] << 8) : std::uint16_t(p[0] << 8 | p[1]);
     }
+    void put16(std::size_t at, std::uint16_t v)
+    {
+        std::uint8_t *p = const_cast<std::uint8_t *>(m_data) + at;
+        p[m_little ? 0 : 1] = std::uint8_t(v & 0xFF);
+        p[m_little ? 1 : 0] = std::uint8_t(v >> 8);
+    }
+    void put32(std::size_t at, std::uint32_t v)
+    {
+        put16(at + (m_little ? 0 : 2), std::uint16_t(v & 0xFFFF));
+        put16(at + (m_little ? 2 : 0), std::uint16_t(v >> 16));
+    }
     std::uint32_t u32(std::size_t at) const
     {
         const std::uint8_t *p = m_data + at;
@@ -319,4 +330,48 @@ bool EmbeddedThumbnailFits(int pw, int ph, int tw, int th, int bw, int bh)
         return false;
     const Rect fit = FitRect(pw, ph, bw, bh, false);
     return tw >= fit.width() && th >= fit.height();
+}
+
+bool ResetJpegOrientation(std::uint8_t *data, std::size_t size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    std::size_t pos = 2;
+    while (pos + 4 <= size && data[pos] == 0xFF) {
+        const std::uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return false;
+        const std::size_t length = std::size_t(data[pos + 2]) << 8 | data[pos + 3];
+        const std::size_t body = pos + 4;
+        if (length < 2 || pos + 2 + length > size)
+            return false;
+        if (marker == 0xE1 && length >= 8 + 8 && std::memcmp(data + body, "Exif\0\0", 6) == 0) {
+            // The TIFF writer is the same object as the reader: the bytes are ours here.
+            Tiff tiff(data + body + 6, length - 8);
+            std::uint32_t ifd0 = 0;
+            if (!tiff.readHeader(&ifd0))
+                return false;
+            std::size_t first = 0, next = 0;
+            const std::size_t count = tiff.entries(ifd0, &first, &next);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t entry = first + i * 12;
+                std::uint32_t value = 0;
+                if (tiff.u16(entry) == TagOrientation && tiff.inlineValue(entry, &value)) {
+                    if (tiff.u16(entry + 2) == TypeShort)
+                        tiff.put16(entry + 8, 1);
+                    else
+                        tiff.put32(entry + 8, 1);
+                }
+            }
+            if (next != 0)
+                tiff.put32(next, 0);
+            return true;
+        }
+        pos += 2 + length;
+    }
+    return false;
 }

@@ -62,6 +62,10 @@ JpegHead ParseJpegHead(const std::uint8_t *data, std::size_t size);
 // structures named in it would take when some lie past `size`, else 0, so that a caller
 // reading a file in pieces knows what more would help.
 ExifFacts ParseExifTiff(const std::uint8_t *data, std::size_t size, std::size_t *wanted = nullptr);
+// For a picture whose pixels were turned upright: sets the orientation in the first APP1
+// "Exif" segment before the scan to 1 and unlinks IFD1, whose thumbnail shows the picture
+// as it was, in place. True when such a segment was found and changed.
+bool ResetJpegOrientation(std::uint8_t *data, std::size_t size);
 
 // Orientations 5 to 8 turn the picture by a quarter: the upright width is the stored height.
 constexpr bool OrientationSwapsAxes(int orientation)

@@ -21,6 +21,7 @@ constexpr KindName KindNames[] = {
     {BatchKind::Commit, u"commit"},     {BatchKind::RenameAll, u"rename-all"},
     {BatchKind::RemovePrefixes, u"remove-prefixes"}, {BatchKind::RenameOne, u"rename-one"},
     {BatchKind::Move, u"move"},         {BatchKind::Undo, u"undo"},
+    {BatchKind::Turn, u"turn"},
 };
 
 struct StateName

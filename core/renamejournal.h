@@ -13,7 +13,9 @@
 // end is a batch cut short by a crash. The text is for people too: one line per pair,
 // names escaped. Pure functions, any thread.
 
-enum class BatchKind { Commit, RenameAll, RemovePrefixes, RenameOne, Move, Undo };
+// A Turn's pairs name each turned file twice (old and new name alike): its old bytes are
+// kept beside the journal, and it is undone by writing them back, never by renames.
+enum class BatchKind { Commit, RenameAll, RemovePrefixes, RenameOne, Move, Undo, Turn };
 
 struct RenamePair
 {

@@ -95,12 +95,58 @@ Leave: leave the files as they are.</translation>
         <source>Le fichier %1 est aussi copié en entier dans %2 : les deux restent</source>
         <translation>The file %1 is also copied whole to %2: both stay</translation>
     </message>
+    <message>
+        <source>Rotation d&apos;images du dossier %1</source>
+        <translation>Turning of pictures in the folder %1</translation>
+    </message>
 </context>
 <context>
     <name>BitmapFile</name>
     <message>
         <source>Impossible d&apos;écrire le fichier %1 : %2</source>
         <translation>Cannot write the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarSettings</name>
+    <message>
+        <source>Impossible de créer le dossier %1</source>
+        <translation>The folder %1 could not be created</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1</source>
+        <translation>Cannot save the file %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1 : %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Les options du calendrier n&apos;ont pas été enregistrées (%1 est absent)</source>
+        <translation>The calendar options were not saved (%1 is missing)</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 est incorrect</source>
+        <translation>The file %1 is incorrect</translation>
+    </message>
+    <message>
+        <source>L&apos;image de fond %1 ne peut pas être lue</source>
+        <translation>The background picture %1 cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarUpdater</name>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier %1 : %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Le minuteur %1 n&apos;a pas pu être activé par systemd</source>
+        <translation>systemd could not enable the timer %1</translation>
+    </message>
+    <message>
+        <source>La mise à jour automatique du calendrier n&apos;a pas pu être entièrement retirée</source>
+        <translation>The automatic calendar update could not be removed entirely</translation>
     </message>
 </context>
 <context>
@@ -196,6 +242,37 @@ Camera: %4</translation>
     <message>
         <source>Le portail du bureau a refusé le fond d&apos;écran.</source>
         <translation>The desktop portal refused the wallpaper.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOrder</name>
+    <message>
+        <source>Copie impossible. Le fichier %1 existe déjà</source>
+        <translation>Cannot copy. The file %1 already exists</translation>
+    </message>
+    <message>
+        <source>La copie du fichier %1 a échoué : %2</source>
+        <translation>Copying the file %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier copié dans %1</source>
+        <translation>No file copied to %1</translation>
+    </message>
+    <message>
+        <source>1 fichier copié dans %1</source>
+        <translation>1 file copied to %1</translation>
+    </message>
+    <message>
+        <source>%1 fichiers copiés dans %2</source>
+        <translation>%1 files copied to %2</translation>
+    </message>
+    <message>
+        <source>, 1 échec</source>
+        <translation>, 1 failure</translation>
+    </message>
+    <message>
+        <source>, %1 échecs</source>
+        <translation>, %1 failures</translation>
     </message>
 </context>
 <context>
@@ -840,10 +917,6 @@ Libraries: Qt %2, libjpeg-turbo %3, libheif %4.</translation>
         <translation>Mosaic</translation>
     </message>
     <message>
-        <source>Rotation</source>
-        <translation>Rotation</translation>
-    </message>
-    <message>
         <source>Reflets</source>
         <translation>Reflections</translation>
     </message>
@@ -1001,6 +1074,58 @@ Do you want to create it?</translation>
     <message>
         <source>Impossible de démarrer %1</source>
         <translation>Cannot start %1</translation>
+    </message>
+    <message>
+        <source>Tourner à gauche</source>
+        <translation>Turn left</translation>
+    </message>
+    <message>
+        <source>Tourner à gauche les images sélectionnées</source>
+        <translation>Turn the selected pictures left</translation>
+    </message>
+    <message>
+        <source>Tourner à droite</source>
+        <translation>Turn right</translation>
+    </message>
+    <message>
+        <source>Tourner à droite les images sélectionnées</source>
+        <translation>Turn the selected pictures right</translation>
+    </message>
+    <message>
+        <source>Miroir horizontal</source>
+        <translation>Mirror horizontally</translation>
+    </message>
+    <message>
+        <source>Retourner de gauche à droite les images sélectionnées</source>
+        <translation>Flip the selected pictures left to right</translation>
+    </message>
+    <message>
+        <source>Exporter dans l&apos;ordre…</source>
+        <translation>Export in order…</translation>
+    </message>
+    <message>
+        <source>Copier les images dans un autre dossier, dans l&apos;ordre de la planche</source>
+        <translation>Copy the pictures to another folder, in the sheet&apos;s order</translation>
+    </message>
+    <message>
+        <source>Aucune image à copier</source>
+        <translation>No picture to copy</translation>
+    </message>
+    <message>
+        <source>Les copies doivent aller dans un autre dossier que celui des images</source>
+        <translation>The copies must go to another folder than the pictures&apos; own</translation>
+    </message>
+    <message>
+        <source>Comment nommer les copies ?</source>
+        <translation>How should the copies be named?</translation>
+    </message>
+    <message>
+        <source>Noms dans l&apos;ordre (A0, A1…)</source>
+        <translation>Names in order (A0, A1…)</translation>
+    </message>
+    <message>
+        <source>Garder les noms d&apos;origine</source>
+        <translation>Keep the original names</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1535,14 @@ Do you want to create it?</translation>
         <source>Le fond d&apos;écran n&apos;a pas pu être installé. %1</source>
         <translation>The wallpaper could not be set. %1</translation>
     </message>
+    <message>
+        <source>Mettre à jour le calendrier automatiquement</source>
+        <translation>Update the calendar automatically</translation>
+    </message>
+    <message>
+        <source>Le gestionnaire de services de l&apos;utilisateur (systemd) ne fonctionne pas ici : le calendrier sera mis à jour à chaque ouverture de session.</source>
+        <translation>The user&apos;s service manager (systemd) is not running here: the calendar will be updated at each session start.</translation>
+    </message>
 </context>
 <context>
     <name>FullScreenView</name>
@@ -1592,6 +1725,10 @@ Do you want to create it?</translation>
         <translation>Orvalis opens one folder, or pictures of one folder; these are left out:
 %1</translation>
     </message>
+    <message>
+        <source>Compose le calendrier du jour avec les options enregistrées, l&apos;installe comme fond d&apos;écran, sans fenêtre, et quitte.</source>
+        <translation>Composes today&apos;s calendar with the saved options, installs it as the wallpaper, without a window, and exits.</translation>
+    </message>
 </context>
 <context>
     <name>SystemError</name>
@@ -1633,6 +1770,49 @@ Do you want to create it?</translation>
     <message>
         <source>erreur</source>
         <translation>error</translation>
+    </message>
+</context>
+<context>
+    <name>TurnPictures</name>
+    <message>
+        <source>L&apos;image %1 ne peut pas être tournée sans perte : son format ne le permet pas</source>
+        <translation>The picture %1 cannot be turned without loss: its format does not allow it</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 n&apos;a pas pu être tournée : %2</source>
+        <translation>The picture %1 could not be turned: %2</translation>
+    </message>
+    <message>
+        <source>Les bords qui ne formaient pas des blocs entiers ont été rognés pour tourner sans perte.</source>
+        <translation>The edges that did not make whole blocks were trimmed to turn without loss.</translation>
+    </message>
+    <message>
+        <source>Aucune image tournée</source>
+        <translation>No picture turned</translation>
+    </message>
+    <message>
+        <source>1 image tournée</source>
+        <translation>1 picture turned</translation>
+    </message>
+    <message>
+        <source>%1 images tournées</source>
+        <translation>%1 pictures turned</translation>
+    </message>
+    <message>
+        <source>, 1 échec</source>
+        <translation>, 1 failure</translation>
+    </message>
+    <message>
+        <source>, %1 échecs</source>
+        <translation>, %1 failures</translation>
+    </message>
+    <message>
+        <source>Rotation annulée</source>
+        <translation>Turn undone</translation>
+    </message>
+    <message>
+        <source>son contenu d&apos;origine n&apos;a pas pu être gardé pour l&apos;annulation</source>
+        <translation>its original content could not be kept for undoing</translation>
     </message>
 </context>
 <context>

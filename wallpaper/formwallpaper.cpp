@@ -8,6 +8,9 @@
 #include "platform/desktop/desktopportal.h"
 #include "platform/pictures/bitmapfile.h"
 #include "platform/pictures/pictureregistry.h"
+#include "wallpaper/calendarcommand.h"
+#include "wallpaper/calendarsettings.h"
+#include "wallpaper/calendarupdater.h"
 #include "wallpaper/colourswatch.h"
 #include "wallpaper/eyedropper.h"
 #include "wallpaper/wallpapercomposer.h"
@@ -22,6 +25,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -319,6 +323,12 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
     m_apply->setObjectName(QStringLiteral("SpeedButton1"));
     connect(m_apply, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     results->addWidget(m_apply);
+    m_autoUpdate = new QCheckBox(tr("Mettre à jour le calendrier automatiquement"), this);
+    m_autoUpdate->setObjectName(QStringLiteral("autoUpdate"));
+    m_updater = std::make_unique<CalendarUpdater>(QCoreApplication::applicationFilePath());
+    m_autoUpdate->setChecked(m_updater->isInstalled());
+    connect(m_autoUpdate, &QCheckBox::toggled, this, &FormWallpaper::autoUpdateToggled);
+    results->addWidget(m_autoUpdate);
     bottom->addLayout(results);
 
     auto *layout = new QVBoxLayout(this);
@@ -332,6 +342,12 @@ FormWallpaper::FormWallpaper(std::shared_ptr<WallpaperDialogs> dialogs, std::sha
 
     resize(786, 590);
     FormCreate();
+    // Kept current by the daily update: the window starts from what it composes.
+    if (m_autoUpdate->isChecked()) {
+        QString error;
+        if (const std::optional<SavedCalendar> saved = loadCalendarSettings(error))
+            setOptions(saved->options, saved->background);
+    }
 }
 
 FormWallpaper::~FormWallpaper() = default;
@@ -503,6 +519,53 @@ CalendarOptions FormWallpaper::options() const
     return o;
 }
 
+void FormWallpaper::setOptions(const CalendarOptions &o, const QImage &background)
+{
+    auto check = [](QButtonGroup *group, int id) {
+        if (QAbstractButton *button = group->button(id))
+            button->setChecked(true);
+    };
+    check(m_orientation, o.WeekOrientation);
+    check(m_weeksPerLine, o.WeeksPerLine == 2 ? 1 : 0);
+    check(m_weekStart, o.WeekStart);
+    check(m_dayNameStyle, o.DayNameStyle);
+    check(m_monthNameStyle, o.MonthNameStyle);
+    check(m_arrangement, o.PictureArrangement);
+    check(m_calendarPlacementButtons, o.CalendarPlacement);
+    check(m_picturePlacementButtons, o.PicturePlacement);
+    m_weekStartCode = o.WeekStartCode;
+    m_calendarPlacement = o.CalendarPlacement;
+    m_picturePlacement = o.PicturePlacement;
+    m_addYear->setChecked(o.AddYear);
+    semaineClick();
+    m_showWeekNumbers->setChecked(o.ShowWeekNumbers && m_showWeekNumbers->isEnabled());
+    m_showTimestamp->setChecked(o.ShowTimestamp);
+    const std::pair<QSpinBox *, int> spins[] = {{m_marginLeft, o.MarginLeft},   {m_marginTop, o.MarginTop},
+                                                {m_marginRight, o.MarginRight}, {m_marginBottom, o.MarginBottom},
+                                                {m_columnGap, o.ColumnGap},     {m_rowGap, o.RowGap}};
+    for (const auto &[spin, value] : spins)
+        spin->setValue(value);
+    m_desktopColour->setColour(o.DesktopColour);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const ElementStyle &style = o.Styles[i];
+        m_rows[i].font->setColour(style.fontColour);
+        m_rows[i].background->setColour(style.background);
+        m_rows[i].frameColour->setColour(style.frameColour);
+        m_rows[i].frame->setCurrentIndex(int(style.frame));
+        m_rows[i].transparency->setValue(style.transparency);
+    }
+    m_dayFontPanel->setFont(toQFont(o.DayFont));
+    m_dayNameFontPanel->setFont(toQFont(o.DayNameFont));
+    m_titleFontPanel->setFont(toQFont(o.TitleFont));
+    m_dayFontDialog = m_dayFontPanel->font();
+    m_dayNameFontDialog = m_dayNameFontPanel->font();
+    m_titleFontDialog = m_titleFontPanel->font();
+    m_backgroundPicture = background;
+    m_backgroundView->setPixmap(background.isNull() ? QPixmap()
+                                                    : QPixmap::fromImage(background.scaled(m_backgroundView->size(), Qt::IgnoreAspectRatio,
+                                                                                           Qt::SmoothTransformation)));
+}
+
 void FormWallpaper::FormCreate()
 {
     m_weekStartCode = WeekStartCodeFor(m_weekStart->checkedId());
@@ -603,45 +666,63 @@ void FormWallpaper::SpeedButton1Click()
 {
     m_dayList->clear();
     const CalendarOptions o = options();
-    QString error;
-    if (!m_desktop->setDesktopColour(toQColor(o.DesktopColour, palette()), error))
-        m_dialogs->showMessage(this, tr("La couleur du bureau n'a pas pu être changée. %1").arg(error));
-
-    // Taken before the weekday labels switch the date format.
-    const QString timestamp = DateFormat::formatDateTime(QDateTime::currentDateTime());
-    const QString wallpaperFile = wallpaperFilePath();
     LectureWallpaper();
-
-    CompositionRequest request;
-    request.options = o;
-    request.background = m_backgroundPicture;
-    const QDate today = QDate::currentDate();
-    request.today = {today.year(), today.month(), today.day()};
-    request.names = regionalLocaleNames();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1024, 768);
-    request.screenWidth = screenSize.width();
-    request.screenHeight = screenSize.height();
-    request.timestampText = timestamp;
-    request.palette = palette();
-    Composition composition = composeWallpaper(request);
-    DateFormat::useDayMonthYear();
-
-    for (const DayEntry &e : composition.layout.DayEntries)
+    const QSize screenSize = screenPixels();
+    const CalendarInstall done = composeAndInstallCalendar(o, m_backgroundPicture, screenSize, palette(), *m_desktop);
+    for (const DayEntry &e : done.composition.layout.DayEntries)
         new QTreeWidgetItem(m_dayList, {QString::number(e.day), QString::number(e.top), QString::number(e.left)});
-
-    if (!writeBitmapFile(composition.picture, wallpaperFile, error)) {
+    for (const QString &error : done.errors)
         m_dialogs->showMessage(this, error);
+    if (!done.installed)
         return;
-    }
-    if (!m_desktop->setWallpaper(wallpaperFile, error)) {
-        m_dialogs->showMessage(this, tr("Le fond d'écran n'a pas pu être installé. %1").arg(error));
-        return;
-    }
     WMWinIniChange();
+    // The daily update composes what was applied last.
+    QString error;
+    if (m_autoUpdate->isChecked() && !saveForUpdates(error))
+        m_dialogs->showMessage(this, error);
 
-    const QImage reduced = reduceComposition(composition.picture, m_preview->width(), m_preview->height());
+    const QImage reduced = reduceComposition(done.composition.picture, m_preview->width(), m_preview->height());
     m_preview->setPixmap(QPixmap::fromImage(reduced));
+}
+
+QSize FormWallpaper::screenPixels()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1024, 768);
+}
+
+bool FormWallpaper::saveForUpdates(QString &error) const
+{
+    return saveCalendarSettings({options(), screenPixels(), m_backgroundPicture}, error);
+}
+
+void FormWallpaper::setCalendarUpdater(std::unique_ptr<CalendarUpdater> updater)
+{
+    m_updater = std::move(updater);
+    const QSignalBlocker quiet(m_autoUpdate);
+    m_autoUpdate->setChecked(m_updater->isInstalled());
+}
+
+void FormWallpaper::autoUpdateToggled(bool on)
+{
+    QString error;
+    if (!on) {
+        if (!m_updater->remove(error))
+            m_dialogs->showMessage(this, error);
+        return;
+    }
+    CalendarUpdater::Way way = CalendarUpdater::Way::Timer;
+    if (!saveForUpdates(error) || !m_updater->install(way, error)) {
+        m_dialogs->showMessage(this, error);
+        QString ignored;
+        m_updater->remove(ignored);
+        const QSignalBlocker quiet(m_autoUpdate);
+        m_autoUpdate->setChecked(false);
+        return;
+    }
+    if (way == CalendarUpdater::Way::Autostart)
+        m_dialogs->showMessage(this, tr("Le gestionnaire de services de l'utilisateur (systemd) ne fonctionne pas ici : "
+                                        "le calendrier sera mis à jour à chaque ouverture de session."));
 }
 
 void FormWallpaper::showEvent(QShowEvent *event)

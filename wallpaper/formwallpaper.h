@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CalendarUpdater;
 class ColourSwatch;
 class DesktopBackend;
 class Eyedropper;
@@ -47,6 +48,8 @@ public:
 
     // Every option as the controls hold it now.
     CalendarOptions options() const;
+    // The controls set to `options`, and the background picture to `background`.
+    void setOptions(const CalendarOptions &options, const QImage &background);
     // The background picture; null when none was chosen.
     QImage backgroundPicture() const { return m_backgroundPicture; }
 
@@ -72,6 +75,11 @@ public:
     void WMWinIniChange();
 
     QString currentWallpaperPath() const { return m_currentWallpaperPath; }
+
+    // What installs the daily update ("Mettre à jour le calendrier automatiquement"); the
+    // switch shows whether it is installed. Tests put one with their own systemctl.
+    void setCalendarUpdater(std::unique_ptr<CalendarUpdater> updater);
+    void autoUpdateToggled(bool on);
 
     // The twelve eyedroppers, by their place in the element grid (rows in order, font
     // then background): a press starts a pick, each move while held sets the swatch to
@@ -103,6 +111,10 @@ private:
         QComboBox *frame = nullptr;
         QSpinBox *transparency = nullptr;
     };
+
+    static QSize screenPixels();
+    // Saves the options, the screen's size and the background for the daily update.
+    bool saveForUpdates(QString &error) const;
 
     QWidget *makePlacementGrid(int group, const QString &title, bool withHints);
     QWidget *makeElementGrid();
@@ -161,6 +173,8 @@ private:
     QLabel *m_preview = nullptr;
     QTreeWidget *m_dayList = nullptr;
     QPushButton *m_apply = nullptr;
+    QCheckBox *m_autoUpdate = nullptr;
+    std::unique_ptr<CalendarUpdater> m_updater;
 
     int m_weekStartCode = 7;
     int m_calendarPlacement = 3;

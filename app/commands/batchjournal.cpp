@@ -3,6 +3,7 @@
 #include "app/commands/batchjournal.h"
 
 #include "app/commands/filecommands.h"
+#include "app/commands/turnpictures.h"
 #include "platform/files/fileops.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,13 @@ std::optional<StoredJournal> undoableBatch(const QString &folder)
 
 int undoBatch(const StoredJournal &journal, const FileCommandReport &report)
 {
+    if (journal.record.batch.kind == BatchKind::Turn) {
+        // Marked after: a crash in the middle leaves the batch to undo again, which only
+        // writes back the files still turned.
+        const int restored = restoreTurnedFiles(journal, report);
+        markJournal(journal.path, BatchState::Undone);
+        return restored;
+    }
     const RenameBatch undo = UndoBatch(journal.record);
     JournaledBatch log(undo, report.failed);
     // Marked first: a crash in the middle leaves the undo's own journal to finish, and
@@ -225,6 +233,8 @@ QString batchText(const RenameBatch &batch)
     case BatchKind::Move:
         return QCoreApplication::translate("BatchJournal", "Déplacement de fichiers du dossier %1 vers le dossier %2")
             .arg(folder, target);
+    case BatchKind::Turn:
+        return QCoreApplication::translate("BatchJournal", "Rotation d'images du dossier %1").arg(folder);
     case BatchKind::Undo:
         if (folder == target)
             return QCoreApplication::translate("BatchJournal", "Annulation de renommages dans le dossier %1").arg(folder);
@@ -263,7 +273,9 @@ QString interruptedQuestion(const std::vector<StoredJournal> &journals)
         const RenameBatch &batch = journals[i].record.batch;
         text += u'\n'
                 + QCoreApplication::translate("BatchJournal", "%1 (%2 fichiers sur %3 traités).")
-                      .arg(batchText(batch), QString::number(doneOnDisk(batch)), QString::number(batch.pairs.size()));
+                      .arg(batchText(batch),
+                           QString::number(batch.kind == BatchKind::Turn ? turnedOnDisk(journals[i]) : doneOnDisk(batch)),
+                           QString::number(batch.pairs.size()));
     }
     if (journals.size() > ListedBatches)
         text += u'\n' + QCoreApplication::translate("BatchJournal", "Et %1 autres.").arg(journals.size() - ListedBatches);
@@ -372,6 +384,17 @@ bool recoverBatch(const StoredJournal &journal, Recovery choice, const FileComma
             apply(first, end, finishing, wanted);
         }
     };
+    if (batch.kind == BatchKind::Turn) {
+        // Each file holds its old bytes or its new ones whole: finishing keeps what was
+        // turned (undoable as usual), taking back writes the kept bytes back.
+        removeStaleMoveTemporaries(qs(batch.folder));
+        if (choice == Recovery::TakeBack)
+            restoreTurnedFiles(journal, report);
+        writer.finish(choice == Recovery::Finish ? BatchState::Complete
+                      : choice == Recovery::TakeBack ? BatchState::Undone
+                                                      : BatchState::Left);
+        return true;
+    }
     switch (choice) {
     case Recovery::Leave:
         for (std::size_t i = 0; i < n; ++i) {

@@ -28,6 +28,8 @@ public:
     JournaledBatch(const RenameBatch &batch, const std::function<void(const QString &)> &failed);
     ~JournaledBatch() { m_writer.finish(); }
     void done(std::size_t pair) { m_writer.markDone(pair); }
+    // The journal's file; empty when it could not be written.
+    QString path() const { return m_writer.isOpen() ? m_writer.path() : QString(); }
 
 private:
     JournalWriter m_writer;

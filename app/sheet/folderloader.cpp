@@ -43,15 +43,23 @@ void FolderLoader::startLoad()
     start(BuildKind::Load);
 }
 
-void FolderLoader::startRebuild()
+void FolderLoader::startRebuild(const std::vector<int> &only)
 {
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     m_unreadable.resize(std::size_t(sheet.count()), false);
-    m_wanted.assign(std::size_t(sheet.count()), false);
+    m_wanted.assign(std::size_t(sheet.count()), only.empty());
+    for (const int i : only)
+        if (i >= 0 && i < sheet.count()) {
+            m_wanted[std::size_t(i)] = true;
+            m_unreadable[std::size_t(i)] = false;
+            if (std::size_t(i) < sheet.thumbInfo.size())
+                sheet.thumbInfo[std::size_t(i)].sizeText.clear();
+        }
     for (int i = 0; i < sheet.count(); ++i) {
-        m_wanted[std::size_t(i)] = !m_unreadable[std::size_t(i)];
-        sheet.thumbList[std::size_t(i)].thumbnail.reset();
+        m_wanted[std::size_t(i)] = m_wanted[std::size_t(i)] && !m_unreadable[std::size_t(i)];
+        if (m_wanted[std::size_t(i)])
+            sheet.thumbList[std::size_t(i)].thumbnail.reset();
     }
     m_folder.BeginBusy();
     start(BuildKind::Rebuild);

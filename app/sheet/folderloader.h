@@ -25,8 +25,9 @@ public:
     // Fills the sheet with the listing's names and builds their thumbnails.
     void startLoad();
     // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
-    // that a cancel left out; pictures that could not be read stay blank.
-    void startRebuild();
+    // that a cancel left out; pictures that could not be read stay blank. With `only`,
+    // just those positions, whose files changed: their information is read again too.
+    void startRebuild(const std::vector<int> &only = {});
     // Esc: the load leaves the pictures not reached yet without thumbnail.
     void cancel();
     // Drops the running build at once, whatever its kind.

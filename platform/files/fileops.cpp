@@ -145,12 +145,68 @@ int createTemporary(const QByteArray &folder, QByteArray &path)
     return -1;
 }
 
+// Copies the regular file open as `in` (whose status is `st`) into a locked temporary of
+// `folder`, with its permission bits and `times`, synced. Returns the temporary's open
+// descriptor (the lock held) and its path, or -1 with `error` and nothing left behind.
+int copyToTemporary(int in, const struct stat &st, const QByteArray &folder, const timespec times[2],
+                    QByteArray &temporary, int &error, bool &readFailed)
+{
+    readFailed = false;
+    const int out = createTemporary(folder, temporary);
+    if (out < 0) {
+        error = errno;
+        return -1;
+    }
+    auto abandon = [&](bool reading) {
+        error = errno;
+        readFailed = reading;
+        unlinkIfOurs(out, temporary);
+        ::close(out);
+        return -1;
+    };
+    static constexpr size_t BufferSize = 256 * 1024;
+    const auto buffer = std::make_unique<char[]>(BufferSize);
+    for (;;) {
+        const ssize_t got = posixio::readAll(in, buffer.get(), BufferSize);
+        if (got < 0)
+            return abandon(true);
+        if (got == 0)
+            break;
+        if (!posixio::writeAll(out, buffer.get(), size_t(got)))
+            return abandon(false);
+    }
+    // The creation mode was 0600; a copy keeps the permission bits. Best effort: some file
+    // systems hold no permissions.
+    ::fchmod(out, st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+    if (::futimens(out, times) != 0 || ::fsync(out) != 0)
+        return abandon(false);
+    return out;
+}
+
+// Opens the regular file `from` for a copy; -1 with `error` set otherwise.
+int openSource(const QByteArray &nativeFrom, struct stat &st, int &error)
+{
+    // O_NONBLOCK: a FIFO must not hang the open; it has no effect on regular files.
+    const int in = ::open(nativeFrom.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(in, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = EINVAL;
+    else
+        return in;
+    ::close(in);
+    return -1;
+}
+
 // A move across file systems: copy into a locked temporary of the destination folder,
-// sync it, give it its final name without replacing anything, then remove the source
-// (kept for a copy). Each failure takes back what this move created and leaves the source
-// as it was.
+// sync it, give it its final name without replacing anything, then remove the source.
+// Each failure takes back what this move created and leaves the source as it was.
 FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteArray &nativeFrom,
-                            const QByteArray &nativeTo, bool keepSource = false)
+                            const QByteArray &nativeTo)
 {
     const QByteArray folder = parentFolder(nativeTo);
     removeStaleMoveTemporaries(QFile::decodeName(folder));
@@ -161,28 +217,19 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
     if (::lstat(nativeTo.constData(), &taken) == 0)
         return failure(EEXIST, to);
 
-    // O_NONBLOCK: a FIFO must not hang the open; it has no effect on regular files.
-    const int in =
-        ::open(nativeFrom.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (in < 0)
-        return failure(errno, from);
     struct stat st;
-    if (::fstat(in, &st) != 0) {
-        const int error = errno;
-        ::close(in);
+    int error = 0;
+    const int in = openSource(nativeFrom, st, error);
+    if (in < 0)
         return failure(error, from);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(in);
-        return failure(EINVAL, from);
-    }
 
     QByteArray temporary;
-    const int out = createTemporary(folder, temporary);
+    bool readFailed = false;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    const int out = copyToTemporary(in, st, folder, times, temporary, error, readFailed);
     if (out < 0) {
-        const int error = errno;
         ::close(in);
-        return failure(error, to);
+        return failure(error, readFailed ? from : to);
     }
 
     // Any failure from here removes what this move made, which is ours alone.
@@ -193,36 +240,12 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
         return failure(error, path);
     };
 
-    static constexpr size_t BufferSize = 256 * 1024;
-    const auto buffer = std::make_unique<char[]>(BufferSize);
-    for (;;) {
-        const ssize_t got = posixio::readAll(in, buffer.get(), BufferSize);
-        if (got < 0)
-            return abandon(errno, from, temporary);
-        if (got == 0)
-            break;
-        if (!posixio::writeAll(out, buffer.get(), size_t(got)))
-            return abandon(errno, to, temporary);
-    }
-
-    // The creation mode was 0600; a move keeps the permission bits. Best effort: some file
-    // systems hold no permissions.
-    ::fchmod(out, st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out, times) != 0 || ::fsync(out) != 0)
-        return abandon(errno, to, temporary);
-
     // The lock stays held (`out` open) until the copy has its final name.
     const FileOpResult named = renameNoReplace(QFile::decodeName(temporary), to);
     if (!named)
         return abandon(named.error, to, temporary);
     syncParentFolder(nativeTo);
 
-    if (keepSource) {
-        ::close(out);
-        ::close(in);
-        return success();
-    }
     if (::unlink(nativeFrom.constData()) != 0) {
         // Leaving the file in both places would be a copy, not a move.
         return abandon(errno, from, nativeTo);
@@ -233,6 +256,15 @@ FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteA
     ::close(in);
     syncParentFolder(nativeFrom);
     return success();
+}
+
+int replacingRename(const char *from, const char *to)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+#else
+    return ::rename(from, to);
+#endif
 }
 
 } // namespace
@@ -308,11 +340,6 @@ FileOpResult moveFileNoReplace(const QString &from, const QString &to)
     if (renamed || renamed.error != EXDEV)
         return renamed;
     return copyThenRemove(from, to, QFile::encodeName(from), QFile::encodeName(to));
-}
-
-FileOpResult copyFileNoReplace(const QString &from, const QString &to)
-{
-    return copyThenRemove(from, to, QFile::encodeName(from), QFile::encodeName(to), true);
 }
 
 bool isMoveTemporaryName(const QString &name)
@@ -452,4 +479,66 @@ TrashResult moveToTrash(const QString &path)
     result.status = hasTrashFor(path, st.st_dev) ? TrashResult::Status::Failed
                                                   : TrashResult::Status::NoTrash;
     return result;
+}
+
+FileOpResult copyFileNoReplace(const QString &from, const QString &to, std::optional<qint64> mtime)
+{
+    const QByteArray nativeFrom = QFile::encodeName(from);
+    const QByteArray nativeTo = QFile::encodeName(to);
+    struct stat taken;
+    if (::lstat(nativeTo.constData(), &taken) == 0)
+        return failure(EEXIST, to);
+    struct stat st;
+    int error = 0;
+    const int in = openSource(nativeFrom, st, error);
+    if (in < 0)
+        return failure(error, from);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    if (mtime)
+        times[1] = timespec{time_t(*mtime), 0};
+    QByteArray temporary;
+    bool readFailed = false;
+    const int out = copyToTemporary(in, st, parentFolder(nativeTo), times, temporary, error, readFailed);
+    ::close(in);
+    if (out < 0)
+        return failure(error, readFailed ? from : to);
+    const FileOpResult named = renameNoReplace(QFile::decodeName(temporary), to);
+    if (!named)
+        unlinkIfOurs(out, temporary);
+    ::close(out);
+    if (!named)
+        return failure(named.error, to);
+    syncParentFolder(nativeTo);
+    return success();
+}
+
+FileOpResult replaceFileContents(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return failure(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return failure(EINVAL, path);
+    QByteArray temporary;
+    const int out = createTemporary(parentFolder(native), temporary);
+    if (out < 0)
+        return failure(errno, path);
+    auto abandon = [&](int error) {
+        unlinkIfOurs(out, temporary);
+        ::close(out);
+        return failure(error, path);
+    };
+    if (!posixio::writeAll(out, bytes.constData(), size_t(bytes.size())))
+        return abandon(errno);
+    ::fchmod(out, st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out, times) != 0 || ::fsync(out) != 0)
+        return abandon(errno);
+    // Replacing is the point here: the old bytes are kept elsewhere by the caller.
+    if (replacingRename(temporary.constData(), native.constData()) != 0)
+        return abandon(errno);
+    ::close(out);
+    syncParentFolder(native);
+    return success();
 }

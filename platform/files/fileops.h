@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // File operations that never replace an existing entry. They report what failed instead of
 // showing anything; the window turns the result into its message. Any thread; they block on
@@ -29,9 +32,18 @@ FileOpResult renameNoReplace(const QString &from, const QString &to);
 // killed part way leaves at most a temporary, never a partial file under the final name.
 FileOpResult moveFileNoReplace(const QString &from, const QString &to);
 
-// Copies a regular file to `to` by the same steps as a move across file systems, the
-// source kept: `to` never replaced, never seen partly written.
-FileOpResult copyFileNoReplace(const QString &from, const QString &to);
+// Copies the regular file `from` to `to`, which must not exist (EEXIST), through a
+// temporary of `to`'s folder, synced, then named without replacing anything: a copy killed
+// part way leaves at most a temporary (see removeStaleMoveTemporaries), never a partial file
+// under `to`. The copy keeps `from`'s permission bits and modification time, or takes
+// `mtime` (seconds since the epoch) when given.
+FileOpResult copyFileNoReplace(const QString &from, const QString &to, std::optional<qint64> mtime = {});
+
+// Gives the regular file at `path` the contents `bytes`: written into a temporary of its
+// folder with the file's permission bits and times, synced, then renamed over it, so that
+// `path` holds the old bytes or the new ones whole, even when killed. The modification
+// time is kept. Callers that may need the old bytes keep them first.
+FileOpResult replaceFileContents(const QString &path, const QByteArray &bytes);
 
 // Whether `name` (no folder) is the temporary of a move across file systems. Such names are
 // hidden and match no picture mask.

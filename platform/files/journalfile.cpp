@@ -164,6 +164,7 @@ void prune(const QString &folder)
         if (isLocked(path) || (readSummary(path, summary) && summary.state == BatchState::Running))
             continue;
         QFile::remove(path);
+        QDir(keptBytesFolder(path)).removeRecursively();
     }
     for (const QString &name : journalNames(folder, TemporarySuffix))
         if (!isLocked(dir.filePath(name)))
@@ -178,6 +179,11 @@ QString journalFolder()
     if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/orvalis");
+}
+
+QString keptBytesFolder(const QString &journalPath)
+{
+    return journalPath + QStringLiteral(".kept");
 }
 
 JournalWriter::~JournalWriter()

@@ -17,6 +17,10 @@
 // $XDG_STATE_HOME/orvalis, or ~/.local/state/orvalis: never the user's picture folder.
 QString journalFolder();
 
+// Where a batch that changes files' bytes (a turn) keeps the old ones, one file per pair
+// named by its index; it goes with its journal.
+QString keptBytesFolder(const QString &journalPath);
+
 // How many finished journals are kept (the newest); older ones go when a batch ends.
 constexpr int KeptJournals = 20;
 

@@ -218,3 +218,10 @@ bool ThumbnailCache::storeFailure(const QString &absolutePath, qint64 mtime) con
                           {"Software", "Orvalis"}};
     return writeEntry(QString::fromLatin1(FailFolder), absolutePath, image, texts);
 }
+
+void ThumbnailCache::forget(const QString &absolutePath) const
+{
+    const QString name = entryName(absolutePath);
+    for (const QString &folder : {u"normal"_s, u"large"_s, u"x-large"_s, u"xx-large"_s, QString::fromLatin1(FailFolder)})
+        QFile::remove(m_root + u'/' + folder + u'/' + name);
+}

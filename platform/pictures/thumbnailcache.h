@@ -51,6 +51,10 @@ public:
     // Records that the file cannot be thumbnailed, under fail/orvalis-1.0/.
     bool storeFailure(const QString &absolutePath, qint64 mtime) const;
 
+    // Removes every entry of the file, failure records included: for a file whose pixels
+    // changed while its modification time stayed.
+    void forget(const QString &absolutePath) const;
+
     static constexpr int NormalSize = 128;
 
 private:

@@ -74,7 +74,7 @@ private slots:
         const Run r = run({option});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
-        for (const QString &part : {u"-h, --help"_s, u"-v, --version"_s, u"[dossier | images...]"_s,
+        for (const QString &part : {u"-h, --help"_s, u"-v, --version"_s, u"--apply-calendar"_s, u"[dossier | images...]"_s,
                                     u"Un dossier à ouvrir, ou des images d'un même dossier"_s,
                                     u"Orvalis range les images d'un dossier"_s})
             QVERIFY2(r.out.contains(part), qPrintable(r.out));

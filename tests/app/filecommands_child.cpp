@@ -6,7 +6,9 @@
 // time, so the command runs its own code up to there.
 
 #include "app/commands/commitorder.h"
+#include "app/commands/exportorder.h"
 #include "app/commands/filecommands.h"
+#include "app/commands/turnpictures.h"
 #include "platform/files/folderfilelist.h"
 
 #include <QDir>
@@ -50,8 +52,24 @@ int __wrap_renameat2(int fromDir, const char *from, int toDir, const char *to, u
 // filecommands_child renameall <folder> <base name> <stop before rename n>
 // filecommands_child commit <folder> write|rename <n>: commits the folder in reverse name
 //   order, each picture with its companions, stopped after n bytes written or before rename n
+// filecommands_child turn <folder> <stop before rename n>: turns every file to the right
+// filecommands_child export <folder> <destination> <stop after bytes>: copies every file in
+//   name order under its ordered name
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "export") == 0) {
+        stopAfterBytes = std::atoll(argv[4]);
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        exportInOrder(folder, QDir(folder).entryList(QDir::Files, QDir::Name), {}, QString::fromLocal8Bit(argv[3]),
+                      ExportNames::Ordered, 0, {});
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "turn") == 0) {
+        stopBeforeRename = std::atoi(argv[3]);
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        turnPictures(folder, QDir(folder).entryList(QDir::Files, QDir::Name), Turn::Right, {});
+        return 0;
+    }
     if (argc == 6 && std::strcmp(argv[1], "move") == 0) {
         stopAfterBytes = std::atoll(argv[5]);
         const auto outcomes = moveFiles(QString::fromLocal8Bit(argv[2]), {QString::fromLocal8Bit(argv[3])},

@@ -117,7 +117,8 @@ private slots:
         QStringList popup;
         for (QAction *a : control<QMenu>(*w, "popupMenu")->actions())
             popup << a->text();
-        QCOMPARE(popup, QStringList({"Arreter affichage", "Quitter l'Application", "Ouvrir avec"}));
+        QCOMPARE(popup, QStringList({"Tourner à gauche", "Tourner à droite", "Miroir horizontal", "Arreter affichage",
+                                     "Quitter l'Application", "Ouvrir avec"}));
         // The status bar's panels start with their design texts.
         QCOMPARE(control<QLabel>(*w, "fileStatus")->text(), QStringLiteral("Fichier"));
         QCOMPARE(control<QLabel>(*w, "folderStatus")->text(), QStringLiteral("Dossier"));

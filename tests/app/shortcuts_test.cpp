@@ -192,6 +192,22 @@ private slots:
         QVERIFY(m_dialogs->messages.isEmpty());
     }
 
+    // Each key reaches one command: no two of the window's actions share a shortcut.
+    void noTwoActionsShareAKey()
+    {
+        FormOrvalis &w = start();
+        QMap<QString, QString> owners;
+        for (QAction *a : w.findChildren<QAction *>())
+            for (const QKeySequence &key : a->shortcuts()) {
+                const QString text = key.toString();
+                QVERIFY2(!owners.contains(text), qPrintable(text + u": "_s + owners.value(text) + u", "_s + a->text()));
+                owners.insert(text, a->text());
+            }
+        QCOMPARE(owners.value(u"Ctrl+L"_s), u"Tourner à gauche"_s);
+        QCOMPARE(owners.value(u"Ctrl+R"_s), u"Tourner à droite"_s);
+        QCOMPARE(owners.value(u"Ctrl+S"_s), u"Valider"_s);
+    }
+
     void quitEndsWithoutQuestionOrSettings()
     {
         for (const char *name : {"a.png", "b.png"})

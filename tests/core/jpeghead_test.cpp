@@ -199,3 +199,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmbeddedFit, testing::Values(
     FitCase {100, 80, 160, 120, 72, false}));
 
 } // namespace
+
+// A turned picture's EXIF says it is upright and no longer points at the old thumbnail,
+// in either byte order; a JPEG without EXIF is left alone.
+TEST(JpegHead, ResetOrientationUprightsAndDropsThumbnail)
+{
+    for (const bool little : {false, true})
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            std::string s = exiffixture::withExif(bareJpeg(64, 48), orientation, FakeThumbnail, little);
+            ASSERT_EQ(parse(s).thumbnailLength, FakeThumbnail.size());
+            const std::size_t size = s.size();
+            EXPECT_TRUE(ResetJpegOrientation(reinterpret_cast<std::uint8_t *>(s.data()), s.size()));
+            const JpegHead head = parse(s);
+            EXPECT_EQ(head.orientation, 1);
+            EXPECT_EQ(head.thumbnailLength, 0u);
+            EXPECT_EQ(head.width, 64);
+            EXPECT_EQ(s.size(), size);
+        }
+    std::string bare = bareJpeg(8, 8);
+    const std::string before = bare;
+    EXPECT_FALSE(ResetJpegOrientation(reinterpret_cast<std::uint8_t *>(bare.data()), bare.size()));
+    EXPECT_EQ(bare, before);
+}

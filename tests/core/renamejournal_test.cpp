@@ -233,3 +233,21 @@ TEST(Journal, GroupsReadBackAndStayTogetherInTheUndo)
     ASSERT_TRUE(ParseJournal(JournalHead(undo), back));
     EXPECT_EQ(GroupEnd(back.batch.pairs, 1), 4u);
 }
+
+// A turn names each file twice and stays in its folder; one that claims another folder
+// was not written by a turn.
+TEST(Journal, TurnBatchesReadBackInTheirFolder)
+{
+    RenameBatch turn;
+    turn.kind = BatchKind::Turn;
+    turn.folder = turn.target = u"/home/anne/photos";
+    turn.pairs = {{u"a.jpg", u"a.jpg"}, {u"b.png", u"b.png"}};
+    JournalRecord record;
+    ASSERT_TRUE(ParseJournal(JournalHead(turn) + DoneLine(1) + StateLine(BatchState::Complete), record));
+    EXPECT_EQ(record.batch.kind, BatchKind::Turn);
+    EXPECT_EQ(record.batch.pairs.size(), 2u);
+    EXPECT_EQ(record.done, (std::vector<bool>{false, true}));
+    EXPECT_EQ(record.state, BatchState::Complete);
+    turn.target = u"/tmp";
+    EXPECT_FALSE(ParseJournal(JournalHead(turn), record));
+}
