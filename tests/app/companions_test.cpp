@@ -8,7 +8,7 @@
 #include "app/commands/filegroups.h"
 #include "platform/files/folderfilelist.h"
 #include "platform/pictures/pictureoptions.h"
-#include "tests/app/killedchild.h"
+#include "tests/app/childprocess.h"
 #include "tests/testfiles.h"
 
 #include <QCoreApplication>
@@ -370,7 +370,7 @@ private slots:
         makeFiles(folder(), made);
 
         // The child lists with every file a picture and commits in reverse order: Z.JPG first.
-        const pid_t child = spawnChild({u"commit"_s, folder(), u"rename"_s, u"4"_s});
+        const pid_t child = spawnChild(QByteArrayLiteral(FILECOMMANDS_CHILD), {u"commit"_s, folder(), u"rename"_s, u"4"_s});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         QVERIFY(killChild(child));

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commands/batchjournal.h"
 #include "app/commands/filecommands.h"
-#include "tests/app/killedchild.h"
+#include "tests/app/childprocess.h"
 #include "tests/hostilestate.h"
 #include "tests/testfiles.h"
 
@@ -610,7 +610,7 @@ private slots:
         const QByteArray digest = QCryptographicHash::hash(big, QCryptographicHash::Sha256);
         big.clear();
 
-        const pid_t child = spawnChild({u"move"_s, folder(), u"grande.jpg"_s, shm.path(), QString::number(size / 2)});
+        const pid_t child = spawnChild(QByteArrayLiteral(FILECOMMANDS_CHILD), {u"move"_s, folder(), u"grande.jpg"_s, shm.path(), QString::number(size / 2)});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         const QStringList during = fileNames(shm.path());
@@ -638,7 +638,7 @@ private slots:
         makeFiles(folder(), names);
         const auto before = digests(folder());
 
-        const pid_t child = spawnChild({u"renameall"_s, folder(), u"Mer"_s, u"10"_s});
+        const pid_t child = spawnChild(QByteArrayLiteral(FILECOMMANDS_CHILD), {u"renameall"_s, folder(), u"Mer"_s, u"10"_s});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         QVERIFY(killChild(child));
@@ -684,7 +684,7 @@ private slots:
             committed << u"A%1%2"_s.arg(p, 4, 10, QLatin1Char('0')).arg(names[4999 - p]);
         committed.sort();
 
-        const pid_t child = spawnChild({u"commit"_s, folder(), stop, QString::number(at)});
+        const pid_t child = spawnChild(QByteArrayLiteral(FILECOMMANDS_CHILD), {u"commit"_s, folder(), stop, QString::number(at)});
         QVERIFY(child > 0);
         QVERIFY(waitUntilStopped(child));
         QVERIFY(killChild(child));
