@@ -53,19 +53,24 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
     p.drawText(cell.origin.x + dx, cell.origin.y + cellWidth - 2 + dy + fm.ascent(), text);
 }
 
-// The thumbnail is white around the fitted picture; that surround takes the sheet's ground.
+// The thumbnail holds the picture only, placed where its size puts it; a square one, built
+// before that, is white around the picture, and that surround takes the sheet's ground.
 void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
 {
     const CellGeometry &g = *cell.geometry;
     const QImage &thumb = *cell.thumbnail;
     const QPoint at(cell.origin.x + g.CellMargin, cell.origin.y + g.CellMargin);
     const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, g.ThumbSize, g.ThumbSize, true);
+    const QRect picture(r.left, r.top, r.width(), r.height());
+    if (r.width() > 0 && r.height() > 0 && thumb.size() == picture.size()) {
+        p.drawImage(at + picture.topLeft(), thumb);
+        return;
+    }
     if (thumb.size() != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
         p.drawImage(at, thumb); // built for another size, or the picture's size unknown
         return;
     }
     p.fillRect(QRect(at, thumb.size()), paper);
-    const QRect picture(r.left, r.top, r.width(), r.height());
     p.drawImage(at + picture.topLeft(), thumb, picture);
 }
 
@@ -82,7 +87,7 @@ void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
         p.fillRect(QRect(x + 1, y + 1, g.CellWidth - 2, g.CellWidth - 2), Qt::yellow);
     }
     DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
-    if (cell.thumbnail)
+    if (cell.thumbnail && !cell.thumbnail->isNull())
         drawThumbnail(p, cell, paper);
     if (cell.withName) {
         p.setPen(palette.color(QPalette::Text));

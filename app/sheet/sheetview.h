@@ -11,6 +11,7 @@ struct FolderSheet;
 class LatestDecode;
 class QKeyEvent;
 class QTimer;
+class ThumbRefill;
 
 class SheetView;
 
@@ -121,6 +122,9 @@ private:
     void setMark(int index, bool on);
     void notifyCell(int index, QAccessible::Event type);
     void autoScrollStep();
+    // Tells the refill which cells the view shows, once the events in hand are handled.
+    void scheduleKeep();
+    void keepShownCells();
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
     bool showZoom(const QString &name, int index);
@@ -128,6 +132,8 @@ private:
     FolderSheet &m_folder;
     QWidget *m_surface = nullptr;
     QTimer *m_autoScroll = nullptr;
+    ThumbRefill *m_refill = nullptr;
+    QTimer *m_keepTimer = nullptr;
     bool m_namesShown = false;
     bool m_stretch = true;
     bool m_pressRefused = false;
