@@ -17,6 +17,7 @@
 #include "app/formorvalis.h"
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetview.h"
+#include "core/naming.h"
 #include "platform/pictures/qtthumbnail.h"
 
 #include <QAction>
@@ -162,7 +163,9 @@ int commitBench(int count)
     timer.start();
     action(w, QStringLiteral("Valider"))->trigger();
     const double commitMs = timer.nsecsElapsed() / 1e6;
-    if (dialogs->messages || !QFile::exists(dir.filePath(QStringLiteral("A00000photo_%1.jpg").arg(count - 1, 6, 10, QLatin1Char('0')))))
+    const QString firstName = QString::fromStdU16String(OrderPrefix(0, PositionDigits(count)))
+        + QStringLiteral("photo_%1.jpg").arg(count - 1, 6, 10, QLatin1Char('0'));
+    if (dialogs->messages || !QFile::exists(dir.filePath(firstName)))
         qFatal("the commit did not rename every file as reversed");
     ::sync();
     timer.restart();

@@ -31,9 +31,11 @@ for n in "${COUNTS[@]}"; do
   dir="$BIG/$n"
   if [ "$(ls "$dir" 2>/dev/null | wc -l)" -ne "$n" ]; then
     rm -rf "$dir"; mkdir -p "$dir"
-    for ((k = 0; k < n; k++)); do
-      ln "${photos[k % ${#photos[@]}]}" "$(printf '%s/IMG_%06d.jpg' "$dir" "$k")"
-    done
+    # One process for all the links: a shell loop of ln takes minutes at 100 000.
+    python3 -c 'import os, sys
+d, n, photos = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+for k in range(n):
+    os.link(photos[k % len(photos)], "%s/IMG_%06d.jpg" % (d, k))' "$dir" "$n" "${photos[@]}"
   fi
 done
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet taller than many screens: only the cells near the view keep their pixels.
 #include "app/formorvalis.h"
+#include "app/sheet/sheetaccessible.h"
 #include "app/sheet/sheetview.h"
 #include "core/geometry.h"
 #include "platform/pictures/qtthumbnail.h"
@@ -9,6 +10,7 @@
 #include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
@@ -142,6 +144,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hasPixels(w, 1), 20000);
         QTRY_VERIFY(near(shownColour(w, 1), colourOf(2)));
         QVERIFY(near(shownColour(w, 0), colourOf(0)));
+    }
+
+    void accessibleCellsAreMadeOnDemand()
+    {
+        FormOrvalis &w = loadedWindow();
+        auto *list = dynamic_cast<SheetAccessible *>(QAccessible::queryAccessibleInterface(w.sheetView()->surface()));
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), Pictures);
+        clickItem(w, 0); // the current cell, soon out of sight
+        QAccessibleInterface *current = list->focusChild();
+        QVERIFY(current);
+        w.sheetView()->verticalScrollBar()->setValue(w.sheetView()->verticalScrollBar()->maximum());
+        const int shown = Pictures - 1;
+        QAccessibleInterface *lastCell = list->child(shown);
+
+        // A reader walking every cell reads each picture, without all of them staying alive.
+        for (int i = 0; i < Pictures; ++i)
+            QCOMPARE(list->child(i)->text(QAccessible::Name), nameOf(i));
+        QVERIFY2(list->liveCells() < Pictures, qPrintable(QString::number(list->liveCells())));
+        QCOMPARE(list->childCount(), Pictures);
+        // The cells in sight and the current one stay the same objects.
+        QCOMPARE(list->child(shown), lastCell);
+        QCOMPARE(list->indexOfChild(lastCell), shown);
+        QCOMPARE(list->focusChild(), current);
+        QCOMPARE(list->indexOfChild(current), 0);
+        QCOMPARE(current->text(QAccessible::Name), nameOf(0));
+        // A cell let go of is made again on request, and reads the same.
+        QCOMPARE(list->child(Pictures / 2)->text(QAccessible::Name), nameOf(Pictures / 2));
+        QCOMPARE(list->indexOfChild(list->child(Pictures / 2)), Pictures / 2);
     }
 };
 
