@@ -205,6 +205,11 @@ void SheetView::PaintCell(int index, bool highlighting)
 {
     if (!m_folder.Sheet.IsValidItem(index))
         return;
+    // A cell out of sight paints as it is once scrolled in (the scroll forgets what was
+    // asked): a drop across 100 000 cells asks nothing of the unseen ones.
+    const QRect seen(m_surface->mapFrom(viewport(), QPoint(0, 0)), viewport()->size());
+    if (!seen.intersects(cellRect(index).adjusted(0, -12, 0, 12)))
+        return;
     m_cellPaints.insert(index, highlighting);
     // Names may run one line into the row below.
     m_surface->update(cellRect(index).adjusted(0, 0, 0, m_namesShown ? 12 : 0));
