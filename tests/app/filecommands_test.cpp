@@ -839,7 +839,7 @@ private slots:
         const QStringList sheet(names.crbegin(), names.crend());
         Recorder r;
         const std::vector<RenameOutcome> outcomes = commitOrder(folder(), sheet, names, r.report());
-        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.first()));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
         QCOMPARE(int(outcomes.size()), Count);
         QVERIFY(std::all_of(outcomes.begin(), outcomes.end(), [](const RenameOutcome &o) { return o.renamed(); }));
         const QStringList committed = fileNames(folder());
@@ -851,7 +851,7 @@ private slots:
         const std::optional<StoredJournal> batch = undoableBatch(folder());
         QVERIFY(batch);
         QCOMPARE(undoBatch(*batch, r.report()), Count);
-        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.first()));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
         QCOMPARE(fileNames(folder()), names);
     }
 
