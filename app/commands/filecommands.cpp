@@ -403,16 +403,24 @@ std::vector<MoveOutcome> moveFiles(const QString &folder, const QStringList &nam
 
 void removeSheetEntries(ThumbSheet &sheet, std::vector<int> positions)
 {
-    // From the back, so that each position still names its entry.
-    std::sort(positions.begin(), positions.end(), std::greater<>());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    for (const int p : positions) {
-        if (p < 0 || p >= sheet.count())
-            continue;
-        sheet.thumbList.erase(sheet.thumbList.begin() + p);
-        if (p < int(sheet.thumbInfo.size()))
-            sheet.thumbInfo.erase(sheet.thumbInfo.begin() + p);
-    }
+    // One pass over each list, however many entries go: linear in the sheet.
+    std::vector<bool> gone(std::size_t(sheet.count()), false);
+    for (const int p : positions)
+        if (p >= 0 && p < sheet.count())
+            gone[std::size_t(p)] = true;
+    const auto compact = [&gone](auto &list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (gone[i])
+                continue;
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
+        }
+        list.erase(list.begin() + std::ptrdiff_t(kept), list.end());
+    };
+    compact(sheet.thumbList);
+    compact(sheet.thumbInfo); // never longer than the names
 }
 
 int indexOfName(const QStringList &names, const QString &name)

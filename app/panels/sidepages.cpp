@@ -20,6 +20,10 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
     m_fileList->setObjectName(QStringLiteral("fileList"));
     m_fileList->setAccessibleName(tr("Liste"));
     m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One line per name: no row measured apart, and 100 000 names laid out in batches
+    // between the window's events.
+    m_fileList->setUniformItemSizes(true);
+    m_fileList->setLayoutMode(QListView::Batched);
     addTab(previewPage, tr("Vue"));
     addTab(m_info, tr("Info"));
     addTab(notes, tr("Notes"));

@@ -3,6 +3,7 @@
 #include "app/sheet/folderloader.h"
 
 #include "app/sheet/foldersheet.h"
+#include "app/sheet/thumbrefill.h"
 #include "platform/pictures/qtthumbnail.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,15 @@ namespace {
 char16_t decimalSeparator()
 {
     return char16_t(QLocale().decimalPoint().at(0).unicode());
+}
+
+// A built cell's thumbnail: the picture's own pixels near the view, none (but built) further.
+ThumbHandle builtThumbnail(const FolderSheet &folder, int index, const ThumbResult &result)
+{
+    if (!folder.keepsPixels(index))
+        return std::make_unique<QtThumbnail>(QImage());
+    return std::make_unique<QtThumbnail>(pictureOnly(result.thumbnail, result.pictureWidth, result.pictureHeight,
+                                                     folder.Sheet.geometry.ThumbSize));
 }
 
 } // namespace
@@ -99,7 +109,7 @@ void FolderLoader::apply(const ThumbResult &result)
 
     if (m_kind == BuildKind::Load) {
         if (built)
-            sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
+            sheet.thumbList[std::size_t(i)].thumbnail = builtThumbnail(m_folder, i, result);
         sheet.thumbInfo.push_back(built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight,
                                                        decimalSeparator())
                                         : InfoLine{});
@@ -137,7 +147,7 @@ void FolderLoader::apply(const ThumbResult &result)
         finish();
         return;
     }
-    sheet.thumbList[std::size_t(i)].thumbnail = std::make_unique<QtThumbnail>(result.thumbnail);
+    sheet.thumbList[std::size_t(i)].thumbnail = builtThumbnail(m_folder, i, result);
     // A picture that a cancel left out gets its information now; marks stay.
     InfoLine &info = sheet.thumbInfo[std::size_t(i)];
     if (info.sizeText.empty()) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 // The shown folder's state, shared by reference between the main window's parts: the sheet's
 // lists, the folder's listing and the flags that keep the handlers from stepping on each
 // other. The rules on the lists live in ThumbSheet; this only holds them together.
@@ -24,6 +26,11 @@ struct FolderSheet
     bool CancelFlag = false; // Esc during a load
     int MoveSource = -1;
     int MoveTarget = -1;
+    // The cells whose thumbnails keep their pixels: the view's rows and a margin around
+    // them. The others are built all the same (and stay valid items) without pixels.
+    int KeptFirst = 0;
+    int KeptLast = std::numeric_limits<int>::max();
+    bool keepsPixels(int index) const { return index >= KeptFirst && index <= KeptLast; }
 
     // Holds the sheet with the wait cursor; one flag, not a counter.
     void BeginBusy();

@@ -6,6 +6,8 @@
 #include "app/sheet/sheetview.h"
 
 #include <QPointer>
+
+#include <algorithm>
 #include <QScrollBar>
 
 namespace {
@@ -134,7 +136,28 @@ QAccessibleInterface *SheetAccessible::child(int index) const
     const QAccessible::Id id = QAccessible::registerAccessibleInterface(cell);
     m_cells.insert(index, id);
     m_indexOf.insert(id, index);
+    // A reader walking a folder of 100 000 pictures keeps a few screens of cells, not all.
+    const CellGeometry &g = m_view->folder().Sheet.geometry;
+    const int shown = std::max(1, g.ColumnCount) * (m_view->viewport()->height() / std::max(1, g.CellHeight) + 2);
+    if (m_cells.size() > std::max(256, 4 * shown))
+        letGoOfHiddenCells(index);
     return cell;
+}
+
+void SheetAccessible::letGoOfHiddenCells(int keep) const
+{
+    const QWidget *viewport = m_view->viewport();
+    const QRect visible(m_view->surface()->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        const int index = it.key();
+        if (index == keep || index == m_view->currentIndex() || visible.intersects(m_view->cellRect(index))) {
+            ++it;
+            continue;
+        }
+        m_indexOf.remove(*it);
+        QAccessible::deleteAccessibleInterface(*it);
+        it = m_cells.erase(it);
+    }
 }
 
 int SheetAccessible::indexOfChild(const QAccessibleInterface *child) const

@@ -27,10 +27,15 @@ public:
     QAccessibleInterface *focusChild() const override;
 
     SheetView *view() const { return m_view; }
+    // The cell interfaces alive now: made on request, those far from the view let go.
+    int liveCells() const { return int(m_cells.size()); }
 
 private:
+    // Lets go of the cells out of sight, but the current one and `keep`.
+    void letGoOfHiddenCells(int keep) const;
+
     SheetView *m_view;
-    // Made on first request and kept to the end, both ways.
+    // Made on request; kept while in sight or current, both ways.
     mutable QHash<int, QAccessible::Id> m_cells;
     mutable QHash<QAccessible::Id, int> m_indexOf;
 };

@@ -53,7 +53,8 @@ void DrawCellName(QPainter &p, const CellPaint &cell, const QString &text, int d
     p.drawText(cell.origin.x + dx, cell.origin.y + cellWidth - 2 + dy + fm.ascent(), text);
 }
 
-// The thumbnail is white around the fitted picture; that surround takes the sheet's ground.
+// The thumbnail holds the picture only, placed where its size puts it; a square one, built
+// before that, is white around the picture, and that surround takes the sheet's ground.
 void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
 {
     const CellGeometry &g = *cell.geometry;
@@ -62,14 +63,18 @@ void drawThumbnail(QPainter &p, const CellPaint &cell, const QColor &paper)
     // Built at device pixels: the cell is laid out in logical ones, the picture keeps its
     // own pixels.
     const qreal ratio = thumb.devicePixelRatio();
-    const QSize logical = (QSizeF(thumb.size()) / ratio).toSize();
-    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, thumb.width(), thumb.height(), true);
-    if (logical != QSize(g.ThumbSize, g.ThumbSize) || r.width() <= 0 || r.height() <= 0) {
+    const int side = qRound(g.ThumbSize * ratio);
+    const Rect r = FitRect(cell.pictureWidth, cell.pictureHeight, side, side, true);
+    const QRectF picture(r.left, r.top, r.width(), r.height());
+    if (r.width() > 0 && r.height() > 0 && thumb.size() == picture.size().toSize()) {
+        p.drawImage(QPointF(at) + picture.topLeft() / ratio, thumb);
+        return;
+    }
+    if (thumb.size() != QSize(side, side) || r.width() <= 0 || r.height() <= 0) {
         p.drawImage(at, thumb); // built for another size, or the picture's size unknown
         return;
     }
-    p.fillRect(QRect(at, logical), paper);
-    const QRectF picture(r.left, r.top, r.width(), r.height());
+    p.fillRect(QRect(at, QSize(g.ThumbSize, g.ThumbSize)), paper);
     p.drawImage(QRectF(QPointF(at) + picture.topLeft() / ratio, picture.size() / ratio), thumb, picture);
 }
 
@@ -100,7 +105,7 @@ void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette)
         p.fillRect(QRect(x + 1, y + 1, g.CellWidth - 2, g.CellWidth - 2), Qt::yellow);
     }
     DrawFrame(p, x + 1, y + 1, x + g.CellWidth - 1, y + g.CellHeight - 1, 1, paper);
-    if (cell.thumbnail)
+    if (cell.thumbnail && !cell.thumbnail->isNull())
         drawThumbnail(p, cell, paper);
     if (cell.withCompanions)
         drawCompanionMark(p, cell, paper, palette.color(QPalette::Text));

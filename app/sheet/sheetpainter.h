@@ -29,7 +29,7 @@ struct CellPaint
 {
     const CellGeometry *geometry = nullptr;
     Point origin;
-    const QImage *thumbnail = nullptr;
+    const QImage *thumbnail = nullptr; // the picture alone; null or empty: none drawn
     int pictureWidth = 0, pictureHeight = 0; // the full picture's, which place it in the thumbnail
     bool highlighted = false; // selected and painted with highlighting
     bool withName = false;
@@ -38,8 +38,8 @@ struct CellPaint
 };
 
 // Paints one cell: the palette's Base, the yellow highlight square (black-edged, so it
-// reads on light and dark alike), the inner frame in Base, the thumbnail at the margin (its
-// white surround in Base where the picture's size places the picture) and the name lines
-// in the palette's Text. A picture with companions gets the companion mark at its
-// thumbnail's top right: two stacked sheets in Text, edged in Base.
+// reads on light and dark alike), the inner frame in Base, the picture where its size places
+// it in the thumbnail square (a square thumbnail's white surround in Base), at device pixels,
+// and the name lines in the palette's Text. A picture with companions gets the companion
+// mark at its thumbnail's top right: two stacked sheets in Text, edged in Base.
 void drawCell(QPainter &p, const CellPaint &cell, const QPalette &palette);

@@ -5,6 +5,7 @@
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetaccessible.h"
 #include "app/sheet/sheetpainter.h"
+#include "app/sheet/thumbrefill.h"
 #include "app/viewing/latestdecode.h"
 #include "core/geometry.h"
 #include "platform/pictures/pictureregistry.h"
@@ -29,6 +30,8 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     , m_folder(folder)
     , m_surface(new SheetSurface(this))
     , m_autoScroll(new QTimer(this))
+    , m_refill(new ThumbRefill(folder, this))
+    , m_keepTimer(new QTimer(this))
     , m_zoomDecode(new LatestDecode(this))
 {
     SheetAccessible::installFactory();
@@ -58,7 +61,16 @@ SheetView::SheetView(FolderSheet &folder, QWidget *parent)
     m_autoScroll->setInterval(30);
     connect(m_autoScroll, &QTimer::timeout, this, &SheetView::autoScrollStep);
     // A cell scrolled into view paints as it is, whatever was asked of it out of sight.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_cellPaints.clear(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_cellPaints.clear();
+        scheduleKeep();
+    });
+    m_keepTimer->setSingleShot(true);
+    m_keepTimer->setInterval(0);
+    connect(m_keepTimer, &QTimer::timeout, this, &SheetView::keepShownCells);
+    connect(m_refill, &ThumbRefill::cellRefilled, this, [this](int index) {
+        m_surface->update(cellRect(index));
+    });
 }
 
 bool SheetView::eventFilter(QObject *watched, QEvent *event)
@@ -155,6 +167,24 @@ void SheetView::LayoutSheet()
     m_cellPaints.clear();
     m_slide = QImage();
     m_surface->update();
+    // Now, not later: a load that starts next keeps the pixels of what this view shows.
+    keepShownCells();
+}
+
+void SheetView::scheduleKeep()
+{
+    m_keepTimer->start();
+}
+
+void SheetView::keepShownCells()
+{
+    m_keepTimer->stop();
+    const CellGeometry &g = m_folder.Sheet.geometry;
+    const int columns = std::max(1, g.ColumnCount);
+    const int top = verticalScrollBar()->value();
+    const int first = top / std::max(1, g.CellHeight) * columns;
+    const int last = ((top + viewport()->height()) / std::max(1, g.CellHeight) + 1) * columns - 1;
+    m_refill->viewChanged(first, std::min(last, m_folder.Sheet.count() - 1));
 }
 
 void SheetView::showSlide(const QImage &canvas)
@@ -182,6 +212,11 @@ void SheetView::PaintCell(int index, bool highlighting)
 {
     if (!m_folder.Sheet.IsValidItem(index))
         return;
+    // A cell out of sight paints as it is once scrolled in (the scroll forgets what was
+    // asked): a drop across 100 000 cells asks nothing of the unseen ones.
+    const QRect seen(m_surface->mapFrom(viewport(), QPoint(0, 0)), viewport()->size());
+    if (!seen.intersects(cellRect(index).adjusted(0, -12, 0, 12)))
+        return;
     m_cellPaints.insert(index, highlighting);
     // Names may run one line into the row below.
     m_surface->update(cellRect(index).adjusted(0, 0, 0, m_namesShown ? 12 : 0));
@@ -206,6 +241,8 @@ void SheetView::paintSheet(QPainter &painter, const QRect &exposed)
         cell.geometry = &g;
         cell.origin = sheet.CellOrigin(i);
         cell.thumbnail = thumbImage(item.thumbnail);
+        if (cell.thumbnail->isNull())
+            scheduleKeep(); // built, but its pixels were let go while it was out of sight
         if (std::size_t(i) < sheet.thumbInfo.size()) {
             cell.pictureWidth = sheet.thumbInfo[std::size_t(i)].width;
             cell.pictureHeight = sheet.thumbInfo[std::size_t(i)].height;

@@ -12,6 +12,7 @@ class LatestDecode;
 class QDropEvent;
 class QKeyEvent;
 class QTimer;
+class ThumbRefill;
 
 class SheetView;
 
@@ -132,6 +133,9 @@ private:
     // The local paths a drag from another program carries; empty when it is not for us.
     static QStringList droppedPaths(const QDropEvent *event);
     bool dragFromOutside(QDropEvent *event);
+    // Tells the refill which cells the view shows, once the events in hand are handled.
+    void scheduleKeep();
+    void keepShownCells();
     void updateOutline();
     // RenderPicture; `index` is said through zoomed() once the picture lands.
     bool showZoom(const QString &name, int index);
@@ -139,6 +143,8 @@ private:
     FolderSheet &m_folder;
     QWidget *m_surface = nullptr;
     QTimer *m_autoScroll = nullptr;
+    ThumbRefill *m_refill = nullptr;
+    QTimer *m_keepTimer = nullptr;
     bool m_namesShown = false;
     bool m_stretch = true;
     bool m_pressRefused = false;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commands/batchjournal.h"
+#include "app/commands/commitorder.h"
 #include "app/commands/filecommands.h"
 #include "tests/app/childprocess.h"
 #include "tests/hostilestate.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -788,6 +790,38 @@ private slots:
                                              folder(), doneLines));
         const std::vector<StoredJournal> interrupted = interruptedBatches();
         QCOMPARE(interrupted.size(), std::size_t(offered ? 1 : 0));
+    }
+
+    // A folder of 100 000 empty files whose sheet is reversed, every one moved: committed
+    // whole, then undone whole.
+    void commitAndUndoOfAHundredThousandNames()
+    {
+        OwnState state;
+        constexpr int Count = 100000;
+        QStringList names;
+        names.reserve(Count);
+        for (int i = 0; i < Count; ++i) {
+            names << u"p%1.jpg"_s.arg(i, 6, 10, QLatin1Char('0'));
+            QFile f(path(names.back()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QStringList sheet(names.crbegin(), names.crend());
+        Recorder r;
+        const std::vector<RenameOutcome> outcomes = commitOrder(folder(), sheet, names, r.report());
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QCOMPARE(int(outcomes.size()), Count);
+        QVERIFY(std::all_of(outcomes.begin(), outcomes.end(), [](const RenameOutcome &o) { return o.renamed(); }));
+        const QStringList committed = fileNames(folder());
+        QCOMPARE(committed.size(), Count);
+        QCOMPARE(committed.first(), u"A00000p099999.jpg"_s);
+        QCOMPARE(committed[Count / 2], u"A50000p049999.jpg"_s);
+        QCOMPARE(committed.last(), u"A99999p000000.jpg"_s);
+
+        const std::optional<StoredJournal> batch = undoableBatch(folder());
+        QVERIFY(batch);
+        QCOMPARE(undoBatch(*batch, r.report()), Count);
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QCOMPARE(fileNames(folder()), names);
     }
 
     // Batches are ordered by when they started, not by the clock: a journal named when the

@@ -110,9 +110,13 @@ private slots:
                  QStringLiteral("  5") + QLocale().decimalPoint() + QStringLiteral("00 Ko,  (100 x 40)"));
         const QImage *broken = thumbAt(w.folder(), 5);
         QVERIFY(broken);
-        QCOMPARE(broken->size(), QSize(72, 72));
-        QCOMPARE(QColor(broken->pixel(36, 40)).red(), 255); // red, inside (0, 21, 72, 49)
-        QCOMPARE(broken->pixel(36, 10), qRgb(255, 255, 255));
+        // Kept without the white around it: the placeholder's (0, 21, 72, 49) of the square.
+        QCOMPARE(broken->size(), QSize(72, 28));
+        QCOMPARE(QColor(broken->pixel(36, 19)).red(), 255);
+        // Painted where the square had it, on the sheet's ground.
+        const QImage cell = w.sheetView()->surface()->grab(w.sheetView()->cellRect(5)).toImage();
+        QCOMPARE(QColor(cell.pixel(4 + 36, 4 + 40)).red(), 255);
+        QCOMPARE(cell.pixel(4 + 36, 4 + 10), qRgb(255, 255, 255));
 
         QCOMPARE(m_captions.last(), QStringLiteral("6 images trouvées"));
         QCOMPARE(m_captions.size(), 6);
@@ -183,7 +187,7 @@ private slots:
         QVERIFY(!folder.Sheet.IsValidItem(0));
         for (int i = 1; i < 10; ++i) {
             QVERIFY(folder.Sheet.IsValidItem(i));
-            QCOMPARE(thumbAt(folder, i)->size(), QSize(88, 88));
+            QCOMPARE(thumbAt(folder, i)->size(), QSize(88, 66)); // 32 x 24 fitted
         }
         QCOMPARE(folder.Sheet.InfoText(1).substr(folder.Sheet.InfoText(1).find(u'(')), u"(32 x 24)");
 
@@ -285,9 +289,12 @@ private slots:
         // The picture that had failed stays blank, quietly; the others are all rebuilt.
         QVERIFY(m_dialogs->messages.isEmpty());
         QVERIFY(!w.folder().Sheet.IsValidItem(0));
-        for (int i = 1; i < 3; ++i)
-            QCOMPARE(static_cast<const QtThumbnail *>(w.folder().Sheet.thumbList[std::size_t(i)].thumbnail.get())->image.size(),
-                     QSize(88, 88));
+        // Each holds its picture alone, at the size the picture fills in 88 x 88.
+        const Rect landscape = FitRect(300, 200, 88, 88, true), portrait = FitRect(200, 300, 88, 88, true);
+        QCOMPARE(thumbAt(w.folder(), 1)->size(), QSize(landscape.width(), landscape.height()));
+        QCOMPARE(thumbAt(w.folder(), 2)->size(), QSize(portrait.width(), portrait.height()));
+        QCOMPARE(landscape.width(), 88);
+        QCOMPARE(portrait.height(), 88);
         QVERIFY(w.folder().Sheet.IsSelected(2)); // marks survive
         QVERIFY(!w.folder().BusyFlag);
 

@@ -1,0 +1,266 @@
+// SPDX-FileCopyrightText: 2026 The Orvalis authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// bigfolderbench: the main window on a large folder, offscreen, at 1127 x 657.
+//
+//   bigfolderbench FOLDER [LOAD_LIMIT_S]   the load, a scroll through the whole sheet and a
+//                                          jump to its end
+//   bigfolderbench --commit COUNT          "Valider" of the reversed sheet of COUNT empty
+//                                          files, then "Annuler"
+//
+// A key event is posted to the window every 10 ms throughout; its delay to the window
+// thread is the answer time. A load still running after LOAD_LIMIT_S seconds is stopped
+// (Esc) and the figures after it are those of the part loaded. The shared thumbnail cache
+// is $XDG_CACHE_HOME's: the caller makes it fresh (cold) or keeps it (warm). Prints one
+// line of "key=value" figures.
+
+#include "app/dialogs/userdialogs.h"
+#include "app/formorvalis.h"
+#include "app/sheet/foldersheet.h"
+#include "app/sheet/sheetview.h"
+#include "core/naming.h"
+#include "platform/pictures/qtthumbnail.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class SilentDialogs : public UserDialogs
+{
+public:
+    int messages = 0;
+    void showMessage(QWidget *, const QString &) override { ++messages; }
+    bool confirm(QWidget *, const QString &) override { return true; }
+};
+
+// Stamps each probe key as it reaches the window.
+class KeyProbe : public QObject
+{
+public:
+    QElapsedTimer clock;
+    QList<qint64> posted;
+    QList<double> delays; // ms
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F35) {
+            const qint64 sent = posted.takeFirst();
+            delays << (clock.nsecsElapsed() - sent) / 1e6;
+            return true;
+        }
+        return false;
+    }
+    // The p99 of the answers since `from`, in ms.
+    double p99(qsizetype from) const
+    {
+        QList<double> v = delays.mid(from);
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0 : v[std::min<qsizetype>(v.size() - 1, qsizetype(0.99 * double(v.size())))];
+    }
+};
+
+// Notes when the sheet is painted with every cell of the view showing its pixels.
+class PaintProbe : public QObject
+{
+public:
+    FormOrvalis *window = nullptr;
+    bool armed = false;
+    bool seen = false;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Paint && viewShown())
+            seen = true;
+        return false;
+    }
+
+    bool viewShown() const
+    {
+        const ThumbSheet &sheet = window->folder().Sheet;
+        SheetView *view = window->sheetView();
+        const int top = view->verticalScrollBar()->value();
+        const int bottom = top + view->viewport()->height();
+        const int columns = std::max(1, sheet.geometry.ColumnCount);
+        const int first = top / sheet.geometry.CellHeight * columns;
+        const int last = std::min(sheet.count() - 1, (bottom / sheet.geometry.CellHeight + 1) * columns - 1);
+        if (first > last)
+            return false;
+        for (int i = first; i <= last; ++i) {
+            if (!sheet.IsValidItem(i))
+                return false;
+            const QImage *image = thumbImage(sheet.thumbList[std::size_t(i)].thumbnail);
+            if (!image || image->isNull())
+                return false;
+        }
+        return true;
+    }
+};
+
+void waitWhile(const std::function<bool()> &busy)
+{
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    waitWhile([&] { return t.elapsed() < ms; });
+}
+
+long peakMegabytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QAction *action(FormOrvalis &w, const QString &text)
+{
+    for (QAction *a : w.findChildren<QAction *>())
+        if (a->text() == text)
+            return a;
+    qFatal("no action %s", qPrintable(text));
+}
+
+int commitBench(int count)
+{
+    QTemporaryDir dir, state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    for (int i = 0; i < count; ++i) {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot create the files");
+    }
+    auto dialogs = std::make_shared<SilentDialogs>();
+    FormOrvalis w(dir.path(), dialogs);
+    w.resize(1127, 657);
+    w.show();
+    w.openFolder(dir.path());
+    waitWhile([&] { return w.isBuilding(); });
+    // The order a long series of drags would leave: every picture moved.
+    auto &folder = const_cast<FolderSheet &>(w.folder());
+    std::reverse(folder.Sheet.thumbList.begin(), folder.Sheet.thumbList.end());
+    std::reverse(folder.Sheet.thumbInfo.begin(), folder.Sheet.thumbInfo.end());
+    folder.PendingMoves = true;
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    action(w, QStringLiteral("Valider"))->trigger();
+    const double commitMs = timer.nsecsElapsed() / 1e6;
+    const QString firstName = QString::fromStdU16String(OrderPrefix(0, PositionDigits(count)))
+        + QStringLiteral("photo_%1.jpg").arg(count - 1, 6, 10, QLatin1Char('0'));
+    if (dialogs->messages || !QFile::exists(dir.filePath(firstName)))
+        qFatal("the commit did not rename every file as reversed");
+    ::sync();
+    timer.restart();
+    action(w, QStringLiteral("Annuler"))->trigger();
+    waitWhile([&] { return w.isBuilding(); });
+    const double undoMs = timer.nsecsElapsed() / 1e6;
+    if (!QFile::exists(dir.filePath(QStringLiteral("photo_000000.jpg"))))
+        qFatal("the undo did not give the names back");
+    std::printf("count=%d commit_ms=%.1f commit_us_per_picture=%.2f undo_ms=%.1f undo_us_per_picture=%.2f\n", count,
+                commitMs, commitMs * 1000 / count, undoMs, undoMs * 1000 / count);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bigfolderbench FOLDER [LOAD_LIMIT_S] | --commit COUNT\n");
+        return 2;
+    }
+    if (QByteArray(argv[1]) == "--commit")
+        return commitBench(argc > 2 ? std::max(1, atoi(argv[2])) : 1000);
+    const QString folderPath = QString::fromLocal8Bit(argv[1]);
+    const int loadLimitMs = (argc > 2 ? std::max(1, atoi(argv[2])) : 1800) * 1000;
+
+    auto dialogs = std::make_shared<SilentDialogs>();
+    FormOrvalis w(QDir::tempPath(), dialogs);
+    w.resize(1127, 657);
+    w.show();
+    settle(200);
+
+    KeyProbe keys;
+    keys.clock.start();
+    w.installEventFilter(&keys);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &w, [&] {
+        keys.posted << keys.clock.nsecsElapsed();
+        QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier));
+    });
+    ticker.start(10);
+
+    PaintProbe paints;
+    paints.window = &w;
+    w.sheetView()->surface()->installEventFilter(&paints);
+
+    // The load: folder change, first cell painted, the whole load.
+    QElapsedTimer clock;
+    paints.armed = true;
+    clock.start();
+    w.openFolder(folderPath);
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
+    const double firstCellMs = clock.nsecsElapsed() / 1e6;
+    paints.armed = false;
+    waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
+    const bool stopped = w.isBuilding();
+    if (stopped)
+        action(w, QStringLiteral("Arreter affichage"))->trigger();
+    waitWhile([&] { return w.isBuilding(); });
+    const double loadMs = clock.nsecsElapsed() / 1e6;
+    const double loadP99 = keys.p99(0);
+    int built = 0;
+    for (int i = 0; i < w.folder().Sheet.count(); ++i)
+        built += w.folder().Sheet.IsValidItem(i) ? 1 : 0;
+
+    // Scrolling through the whole sheet a page at a time, one page every 16 ms.
+    QScrollBar *bar = w.sheetView()->verticalScrollBar();
+    const qsizetype scrollFrom = keys.delays.size();
+    clock.restart();
+    for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
+        bar->setValue(v);
+        settle(16);
+    }
+    const double scrollMs = clock.nsecsElapsed() / 1e6;
+    const double scrollP99 = keys.p99(scrollFrom);
+
+    // A jump from the top to the end, once the top is shown again.
+    bar->setValue(0);
+    settle(1000);
+    paints.seen = false;
+    paints.armed = true;
+    clock.restart();
+    bar->setValue(bar->maximum());
+    waitWhile([&] { return !paints.seen && clock.elapsed() < 10000; });
+    const double jumpMs = clock.nsecsElapsed() / 1e6;
+    ticker.stop();
+    waitWhile([&] { return !keys.posted.isEmpty(); });
+
+    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f load_ms=%.0f load_key_p99_ms=%.1f "
+                "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, loadMs, loadP99,
+                scrollMs, scrollP99, jumpMs, peakMegabytes());
+    return 0;
+}
