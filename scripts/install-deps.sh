@@ -13,6 +13,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev zlib1g-dev libheif-dev libheif-examples libraw-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg ffmpegthumbnailer
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme

@@ -6,6 +6,7 @@
 #include "platform/pictures/formatreaders.h"
 #include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/rawdecoder.h"
+#include "platform/pictures/videodecoder.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -80,6 +81,9 @@ PictureRegistry::PictureRegistry()
         if (family.av1 ? av1 : hevc)
             m_entries.insert(QString::fromLatin1(family.extension), Entry {PictureKind::Heif, {}});
     }
+    for (const VideoFamily &family : VideoFamilies)
+        m_entries.insert(QString::fromLatin1(family.extension),
+                         Entry {PictureKind::Video, QByteArray(family.demuxer), true});
     for (const char *extension : RawExtensions)
         m_entries.insert(QString::fromLatin1(extension), Entry {PictureKind::Raw, {}, true});
     for (const char *extension : ExtraExtensions) {
@@ -145,6 +149,8 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
         return readJpeg(opened, request);
     if (entry.kind == PictureKind::Raw)
         return decodeRaw(request.path, request);
+    if (entry.kind == PictureKind::Video)
+        return decodeVideoFile(opened.handle.get(), opened.size, entry.qtFormat.constData(), request);
     if (entry.kind == PictureKind::Heif)
         return decodeHeif(opened.handle.get(), opened.size, request.box,
                           request.embeddedThumbnail, MaxDecodeBytes, request.cancelled);
@@ -162,6 +168,8 @@ QSize PictureRegistry::readSize(const QString &path, bool upright) const
         return readJpegSize(opened, upright);
     if (entry.kind == PictureKind::Raw)
         return rawSize(path, upright);
+    if (entry.kind == PictureKind::Video)
+        return videoSize(opened.handle.get(), opened.size, entry.qtFormat.constData());
     if (entry.kind == PictureKind::Heif)
         return heifSize(opened.handle.get(), opened.size);
     return readSizeWithQt(opened, entry.qtFormat, upright);

@@ -68,6 +68,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     result.fileSize = quint64(info.st_size);
 
     const PictureRegistry &registry = PictureRegistry::instance();
+    const bool video = registry.kindOf(path) == PictureKind::Video;
     // Entries of the shared cache are upright: without turning, ours would not be and
     // theirs would not match the sheet.
     const ThumbnailCache cache(cacheRoot);
@@ -82,6 +83,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
             result.pictureWidth = full.width();
             result.pictureHeight = full.height();
             result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
+            if (video)
+                paintFilmStrip(&result.thumbnail, full.width(), full.height());
             return result;
         }
     }
@@ -102,6 +105,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
         result.thumbnail = render(scaledUpright(decoded.image, decoded.orientation,
                                                 decoded.fullWidth, decoded.fullHeight, thumbSize),
                                   decoded.fullWidth, decoded.fullHeight, thumbSize);
+        if (video)
+            paintFilmStrip(&result.thumbnail, decoded.fullWidth, decoded.fullHeight);
         if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
             cacheWriter->store(cacheRoot, absolute, mtime, qint64(info.st_size), decoded.image,
                                decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight));
