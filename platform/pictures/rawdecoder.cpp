@@ -29,11 +29,6 @@ using RawHandle = std::unique_ptr<libraw_data_t, RawCloser>;
 // A camera's preview is a few megabytes; a length claiming more is a damaged file.
 constexpr unsigned MaxPreviewBytes = 64u * 1024 * 1024;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("RawDecoder", text);
-}
-
 DecodedPicture unreadable(const QString &reason)
 {
     DecodedPicture failed;
@@ -72,7 +67,7 @@ DecodedPicture decodeBitmapPreview(const libraw_thumbnail_t &thumb,
     const qint64 rowBytes = qint64(thumb.twidth) * colours;
     if ((colours != 1 && colours != 3) || thumb.twidth == 0 || thumb.theight == 0
         || qint64(thumb.tlength) < rowBytes * thumb.theight)
-        return unreadable(tr("aperçu du fichier RAW incohérent"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "aperçu du fichier RAW incohérent"));
     DecodeShare share;
     switch (share.take(qint64(thumb.twidth) * thumb.theight * 4, cancelled)) {
     case DecodeBudget::Answer::Granted: break;
@@ -112,21 +107,21 @@ DecodedPicture decodeRaw(const QString &path, const PictureRequest &request)
 {
     const RawHandle raw = openRaw(path);
     if (!raw)
-        return unreadable(tr("fichier RAW illisible ou d'un appareil inconnu"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "fichier RAW illisible ou d'un appareil inconnu"));
     const libraw_thumbnail_t &thumb = raw->thumbnail;
     // Its length is known from the file's header before any preview byte is read; its
     // format only once unpacked.
     if (thumb.tlength == 0)
-        return unreadable(tr("le fichier RAW ne contient pas d'aperçu"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "le fichier RAW ne contient pas d'aperçu"));
     if (thumb.tlength > MaxPreviewBytes)
-        return unreadable(tr("aperçu du fichier RAW incohérent"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "aperçu du fichier RAW incohérent"));
     if (request.cancelled && request.cancelled()) {
         DecodedPicture stopped;
         stopped.status = Status::Cancelled;
         return stopped;
     }
     if (libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS || !thumb.thumb)
-        return unreadable(tr("aperçu du fichier RAW illisible"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "aperçu du fichier RAW illisible"));
 
     const int orientation = request.upright ? orientationOfRawFlip(raw->sizes.flip) : 1;
     DecodedPicture decoded;
@@ -138,7 +133,7 @@ DecodedPicture decodeRaw(const QString &path, const PictureRequest &request)
     } else if (thumb.tformat == LIBRAW_THUMBNAIL_BITMAP) {
         decoded = decodeBitmapPreview(thumb, request.cancelled);
     } else {
-        return unreadable(tr("aperçu du fichier RAW d'un type non pris en charge"));
+        return unreadable(QCoreApplication::translate("RawDecoder", "aperçu du fichier RAW d'un type non pris en charge"));
     }
     if (decoded.status != Status::Ok)
         return decoded;

@@ -30,11 +30,6 @@ namespace {
 using Status = DecodedPicture::Status;
 using Clock = std::chrono::steady_clock;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("VideoDecoder", text);
-}
-
 DecodedPicture failed(Status status, const QString &reason = {})
 {
     DecodedPicture picture;
@@ -269,8 +264,8 @@ DecodedPicture stoppedOrUnreadable(const Reader &reader)
     if (reader.wasCancelled)
         return failed(Status::Cancelled);
     if (reader.timedOut)
-        return failed(Status::Unreadable, tr("vidéo trop longue à lire"));
-    return failed(Status::Unreadable, tr("vidéo illisible ou endommagée"));
+        return failed(Status::Unreadable, QCoreApplication::translate("VideoDecoder", "vidéo trop longue à lire"));
+    return failed(Status::Unreadable, QCoreApplication::translate("VideoDecoder", "vidéo illisible ou endommagée"));
 }
 
 // The first frame the decoder gives from where the container stands.
@@ -354,7 +349,7 @@ DecodedPicture decodeVideo(const VideoBytes &bytes, const char *demuxer,
     const AVCodecParameters *parameters = container.stream()->codecpar;
     const AVCodec *decoder = avcodec_find_decoder(parameters->codec_id);
     if (shown.isEmpty() || !decoder)
-        return failed(Status::Unreadable, tr("vidéo sans image lisible"));
+        return failed(Status::Unreadable, QCoreApplication::translate("VideoDecoder", "vidéo sans image lisible"));
 
     // Its frames' share of the budget; the wait for it is not the file's time.
     DecodeShare share;
@@ -391,7 +386,7 @@ DecodedPicture decodeVideo(const VideoBytes &bytes, const char *demuxer,
     DecodedPicture decoded;
     decoded.image = toImage(frame.get(), size);
     if (decoded.image.isNull())
-        return failed(Status::Unreadable, tr("vidéo illisible ou endommagée"));
+        return failed(Status::Unreadable, QCoreApplication::translate("VideoDecoder", "vidéo illisible ou endommagée"));
     decoded.status = Status::Ok;
     decoded.fullWidth = shown.width();
     decoded.fullHeight = shown.height();
