@@ -70,27 +70,15 @@ inline std::vector<quint32> ascii(const char *text)
     return values;
 }
 
-// A DNG of a `rawSize` sensor (the recorded picture) with `preview` stored as asked and
-// the EXIF `orientation`. The raw image must have more pixels than the preview: LibRaw
-// takes the largest image for the raw one.
-inline bool writeDng(const QString &path, const QImage &preview, QSize rawSize, int orientation,
-                     Preview kind = Preview::Jpeg)
+// A DNG of a `rawSize` sensor (the recorded picture) with `coded` as its preview of
+// `previewSize`: a JPEG file's bytes, or RGB rows for a bitmap. The raw image must have
+// more pixels than the preview: LibRaw takes the largest image for the raw one.
+inline bool writeDngWithPreview(const QString &path, const QByteArray &coded, QSize previewSize,
+                                QSize rawSize, int orientation, Preview kind)
 {
     constexpr int Ifd0 = 8, Extra0 = 400, SubIfd = 1024, Extra1 = 1400, RawData = 4096;
     const int rawBytes = rawSize.width() * rawSize.height();
     const int previewAt = RawData + rawBytes;
-
-    QByteArray coded;
-    if (kind == Preview::Jpeg) {
-        QBuffer buffer(&coded);
-        buffer.open(QIODevice::WriteOnly);
-        if (!preview.save(&buffer, "JPEG", 95))
-            return false;
-    } else if (kind == Preview::Bitmap) {
-        const QImage rgb = preview.convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < rgb.height(); ++y)
-            coded.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
-    }
 
     QByteArray file("II*\0", 4);
     file.append("\x08\0\0\0", 4);
@@ -111,7 +99,7 @@ inline bool writeDng(const QString &path, const QImage &preview, QSize rawSize, 
     writeIfd(&file, Ifd0, Extra0, raw);
 
     if (kind != Preview::None) {
-        const quint32 pw = quint32(preview.width()), ph = quint32(preview.height());
+        const quint32 pw = quint32(previewSize.width()), ph = quint32(previewSize.height());
         const bool jpeg = kind == Preview::Jpeg;
         writeIfd(&file, SubIfd, Extra1,
                  {{254, 4, {1}},
@@ -132,6 +120,24 @@ inline bool writeDng(const QString &path, const QImage &preview, QSize rawSize, 
 
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+// The same with `preview` stored as asked and the EXIF `orientation`.
+inline bool writeDng(const QString &path, const QImage &preview, QSize rawSize, int orientation,
+                     Preview kind = Preview::Jpeg)
+{
+    QByteArray coded;
+    if (kind == Preview::Jpeg) {
+        QBuffer buffer(&coded);
+        buffer.open(QIODevice::WriteOnly);
+        if (!preview.save(&buffer, "JPEG", 95))
+            return false;
+    } else if (kind == Preview::Bitmap) {
+        const QImage rgb = preview.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rgb.height(); ++y)
+            coded.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    }
+    return writeDngWithPreview(path, coded, preview.size(), rawSize, orientation, kind);
 }
 
 } // namespace rawfixture
