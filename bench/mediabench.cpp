@@ -5,7 +5,8 @@
 // ffmpegthumbnailer at the same size on the same clip. RAW: the same builder on a DNG
 // carrying a camera-size JPEG preview, against decodeJpeg of that preview's bytes alone,
 // held in memory, reduced by DCT scaling for the same box (the floor no RAW cell can beat).
-// Every figure is the median of --repeat runs, all from the page cache.
+// Every figure is the median of --repeat runs, ours and the reference's in turn, all from
+// the page cache.
 
 #include "platform/pictures/jpegdecoder.h"
 #include "platform/pictures/pictureoptions.h"
@@ -26,7 +27,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,17 +51,52 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double timedMs(const std::function<bool()> &work, int repeat, bool *ok)
+// Processor time of this process and of its finished children, in milliseconds.
+double processorMs()
 {
-    std::vector<double> times;
-    work(); // warms the page cache and the libraries
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    rusage self {};
+    rusage children {};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+struct Times
+{
+    double wall = 0; // medians, milliseconds
+    double processor = 0;
+};
+
+// The medians of `ours` and `reference`, run in turn so that both meet the same load. On
+// a loaded machine the wall times stretch with every thread's wait for a core; the
+// processor times measure the work.
+std::pair<Times, Times> timedSideBySide(const std::function<bool()> &ours,
+                                        const std::function<bool()> &reference, int repeat,
+                                        bool *ok)
+{
+    std::vector<double> wall[2];
+    std::vector<double> processor[2];
+    ours(); // warms the page cache and the libraries
+    reference();
     for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        *ok = work() && *ok;
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int which = 0; which < 2; ++which) {
+            const double before = processorMs();
+            QElapsedTimer timer;
+            timer.start();
+            *ok = (which == 0 ? ours() : reference()) && *ok;
+            wall[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+            processor[which].push_back(processorMs() - before);
+        }
     }
-    return median(times);
+    return {Times {median(wall[0]), median(processor[0])}, Times {median(wall[1]), median(processor[1])}};
+}
+
+void printLine(const QString &name, Times cell, Times reference, const QString &what)
+{
+    std::printf("%-26s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f   (%s)\n", qPrintable(name), cell.wall,
+                reference.wall, cell.wall / reference.wall, cell.processor, reference.processor,
+                cell.processor / reference.processor, qPrintable(what));
 }
 
 // One cell through the real builder, as the sheet builds it.
@@ -75,6 +114,14 @@ bool buildCell(ThumbnailBuilder &builder, const QString &path, int side)
     QObject::disconnect(result);
     QObject::disconnect(done);
     return built;
+}
+
+// Its process start alone (libraries loaded, usage printed), to tell its decode apart.
+bool startThumbnailer()
+{
+    QProcess process;
+    process.start(u"ffmpegthumbnailer"_s, {u"-h"_s});
+    return process.waitForFinished(60000);
 }
 
 bool runThumbnailer(const QString &clip, int side, const QString &out)
@@ -117,13 +164,19 @@ int main(int argc, char **argv)
     ThumbnailBuilder builder(1);
     bool ok = true;
 
-    std::printf("%-34s %8s %12s %10s\n", "file", "cell_ms", "reference_ms", "ratio");
+    std::printf("%-26s %8s %8s %6s %8s %8s %6s\n", "file", "cell", "ref", "ratio", "cell_cpu",
+                "ref_cpu", "ratio");
+    if (!clips.isEmpty()) {
+        const auto [start, again] = timedSideBySide(startThumbnailer, startThumbnailer, repeat, &ok);
+        printLine(u"-"_s, start, again, u"ffmpegthumbnailer -h against itself: its process start alone"_s);
+    }
     for (const QString &clip : clips) {
-        const double cell = timedMs([&] { return buildCell(builder, clip, side); }, repeat, &ok);
         const QString out = scratch.filePath(u"thumb.png"_s);
-        const double reference = timedMs([&] { return runThumbnailer(clip, side, out); }, repeat, &ok);
-        std::printf("%-34s %8.1f %12.1f %10.2f   (ffmpegthumbnailer -s %d)\n",
-                    qPrintable(QFileInfo(clip).fileName()), cell, reference, cell / reference, side);
+        const auto [cell, reference] =
+                timedSideBySide([&] { return buildCell(builder, clip, side); },
+                                [&] { return runThumbnailer(clip, side, out); }, repeat, &ok);
+        printLine(QFileInfo(clip).fileName(), cell, reference,
+                  u"ffmpegthumbnailer -s %1"_s.arg(side));
     }
 
     if (!photo.isEmpty()) {
@@ -138,15 +191,24 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot make the DNG around %s\n", qPrintable(photo));
             return 1;
         }
-        const double cell = timedMs([&] { return buildCell(builder, dng, side); }, repeat, &ok);
-        const double floor = timedMs(
+        const auto [cell, floor] = timedSideBySide(
+                [&] { return buildCell(builder, dng, side); },
                 [&] {
                     return decodeJpeg(jpeg, QSize(side, side), PictureRegistry::MaxDecodeBytes).status
                         == DecodedPicture::Status::Ok;
                 },
                 repeat, &ok);
-        std::printf("%-34s %8.1f %12.1f %10.2f   (DCT-scaled decode of its %dx%d preview)\n",
-                    "camera.dng", cell, floor, cell / floor, size.width(), size.height());
+        printLine(u"camera.dng"_s, cell, floor,
+                  u"DCT-scaled decode of its %1x%2 preview"_s.arg(size.width()).arg(size.height()));
+        // The same bytes as a JPEG file's cell: what any cell adds to the decode.
+        const auto [jpegCell, again] = timedSideBySide(
+                [&] { return buildCell(builder, photo, side); },
+                [&] {
+                    return decodeJpeg(jpeg, QSize(side, side), PictureRegistry::MaxDecodeBytes).status
+                        == DecodedPicture::Status::Ok;
+                },
+                repeat, &ok);
+        printLine(QFileInfo(photo).fileName(), jpegCell, again, u"the preview as a JPEG file's cell"_s);
     }
     if (!ok) {
         std::fprintf(stderr, "a run failed\n");

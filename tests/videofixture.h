@@ -5,6 +5,8 @@
 // Small video clips made by ffmpeg (scripts/install-deps.sh installs it) from its own
 // generated sources, for the tests of videos on the sheet.
 
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,24 @@ inline bool makeColourClip(const QString &path, int width, int height, const QSt
     return ffmpeg(QStringList {QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), QStringLiteral("[v]")}
                   + encoderFor(path) + QStringList {QStringLiteral("-g"), QStringLiteral("5")} + extra
                   + QStringList {path});
+}
+
+// A one-second clip of `still`, in the container its extension names.
+inline bool makeStillClip(const QString &path, const QImage &still)
+{
+    const QString source = path + QStringLiteral(".source.png");
+    if (!still.save(source, "png"))
+        return false;
+    // ffmpeg writes a bare MPEG-4 stream under .m4v; cameras write MP4.
+    const QStringList container = path.endsWith(QLatin1String(".m4v"))
+            ? QStringList {QStringLiteral("-f"), QStringLiteral("mp4")}
+            : QStringList();
+    const bool made = ffmpeg(QStringList {QStringLiteral("-loop"), QStringLiteral("1"), QStringLiteral("-i"), source,
+                                          QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-r"),
+                                          QStringLiteral("5"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}
+                             + encoderFor(path) + container + QStringList {path});
+    QFile::remove(source);
+    return made;
 }
 
 // A one-second clip of ffmpeg's test pattern.

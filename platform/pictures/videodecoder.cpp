@@ -23,6 +23,7 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -305,7 +306,8 @@ bool decodeFirstFrame(Container &container, AVCodecContext *codec, AVFrame *fram
     return false;
 }
 
-// The frame scaled to `size` as RGB32.
+// The frame scaled to `size` as RGB32. The scaler writes whole vectors past a row's end:
+// it scales into FFmpeg's padded frame, which is then copied row by row.
 QImage toImage(const AVFrame *frame, QSize size)
 {
     if (frame->format < 0 || frame->width <= 0 || frame->height <= 0)
@@ -313,14 +315,23 @@ QImage toImage(const AVFrame *frame, QSize size)
     std::unique_ptr<SwsContext, ScalerFree> scaler(
             sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
                            size.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
+    std::unique_ptr<AVFrame, FrameFree> scaled(av_frame_alloc());
+    if (!scaler || !scaled)
+        return {};
+    scaled->format = AV_PIX_FMT_BGRA;
+    scaled->width = size.width();
+    scaled->height = size.height();
+    if (av_frame_get_buffer(scaled.get(), 0) < 0
+        || sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, scaled->data,
+                     scaled->linesize)
+                != size.height())
+        return {};
     QImage image(size, QImage::Format_RGB32);
-    if (!scaler || image.isNull())
+    if (image.isNull())
         return {};
-    uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides)
-        != size.height())
-        return {};
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), scaled->data[0] + qsizetype(y) * scaled->linesize[0],
+                    size_t(size.width()) * 4);
     return image;
 }
 
