@@ -1147,16 +1147,16 @@ Do you want to create it?</translation>
         <translation>Share thumbnails with other applications</translation>
     </message>
     <message>
-        <source>Afficher aussi les images HEIC, AVIF, WebP et TIFF</source>
-        <translation>Also show HEIC, AVIF, WebP and TIFF pictures</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;enregistrer le fichier %1 : %2</source>
         <translation>Cannot save the file %1: %2</translation>
     </message>
     <message>
         <source>Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)</source>
         <translation>Also rename and move the companion files (RAW, XMP, video)</translation>
+    </message>
+    <message>
+        <source>Afficher aussi les images HEIC, AVIF, WebP, TIFF et RAW, et les vidéos</source>
+        <translation>Also show HEIC, AVIF, WebP, TIFF and RAW pictures, and videos</translation>
     </message>
 </context>
 <context>
@@ -1609,6 +1609,29 @@ Do you want to create it?</translation>
     </message>
 </context>
 <context>
+    <name>RawDecoder</name>
+    <message>
+        <source>aperçu du fichier RAW incohérent</source>
+        <translation>inconsistent preview in the RAW file</translation>
+    </message>
+    <message>
+        <source>fichier RAW illisible ou d&apos;un appareil inconnu</source>
+        <translation>unreadable RAW file, or one from an unknown camera</translation>
+    </message>
+    <message>
+        <source>le fichier RAW ne contient pas d&apos;aperçu</source>
+        <translation>the RAW file holds no preview</translation>
+    </message>
+    <message>
+        <source>aperçu du fichier RAW illisible</source>
+        <translation>unreadable preview in the RAW file</translation>
+    </message>
+    <message>
+        <source>aperçu du fichier RAW d&apos;un type non pris en charge</source>
+        <translation>the RAW file&apos;s preview is of an unsupported kind</translation>
+    </message>
+</context>
+<context>
     <name>SheetView</name>
     <message>
         <source>Planche des vignettes</source>
@@ -1824,6 +1847,21 @@ Do you want to create it?</translation>
     <message>
         <source>&amp;Non</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>VideoDecoder</name>
+    <message>
+        <source>vidéo trop longue à lire</source>
+        <translation>video too slow to read</translation>
+    </message>
+    <message>
+        <source>vidéo illisible ou endommagée</source>
+        <translation>unreadable or damaged video</translation>
+    </message>
+    <message>
+        <source>vidéo sans image lisible</source>
+        <translation>video without a readable picture</translation>
     </message>
 </context>
 </TS>

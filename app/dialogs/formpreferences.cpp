@@ -36,7 +36,7 @@ FormPreferences::FormPreferences(std::shared_ptr<UserDialogs> dialogs, QWidget *
                                 options.embeddedThumbnails, this);
     m_sharedCacheCheck = switchBox(tr("Partager les vignettes avec les autres applications"),
                                    options.sharedCache, this);
-    m_extraFormatsCheck = switchBox(tr("Afficher aussi les images HEIC, AVIF, WebP et TIFF"),
+    m_extraFormatsCheck = switchBox(tr("Afficher aussi les images HEIC, AVIF, WebP, TIFF et RAW, et les vidéos"),
                                     options.extraFormats, this);
     m_companionsCheck = switchBox(tr("Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)"),
                                   options.companionsFollow, this);

@@ -3,6 +3,7 @@
 #include "platform/pictures/capturereader.h"
 
 #include "platform/pictures/pictureregistry.h"
+#include "platform/pictures/videodecoder.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -35,10 +36,29 @@ PictureCapture captureOf(const ExifFacts &facts, const timespec &mtime)
     return c;
 }
 
+std::optional<PictureCapture> videoCapture(const QString &path)
+{
+    if (PictureRegistry::instance().kindOf(path) != PictureKind::Video)
+        return std::nullopt;
+    const std::optional<QDateTime> created = videoCreationTime(path);
+    if (!created)
+        return std::nullopt;
+    // Shown as the local clock read it then, ordered by the instant.
+    PictureCapture c;
+    c.instant = created->toMSecsSinceEpoch() * 1000;
+    c.time.source = CaptureTime::Source::Container;
+    c.time.hasOffset = true;
+    c.time.offsetMinutes = created->toLocalTime().offsetFromUtc() / 60;
+    c.time.wallMicros = c.instant + std::int64_t(c.time.offsetMinutes) * 60 * 1000000;
+    return c;
+}
+
 PictureCapture readCapture(const QString &path)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
+    if (std::optional<PictureCapture> video = videoCapture(path))
+        return *video;
     return captureOf(PictureRegistry::instance().readExif(path), info.st_mtim);
 }

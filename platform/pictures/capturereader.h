@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <ctime>
+#include <optional>
 
 // When and with what a picture was taken, as the sheet keeps it (PictureCapture). Any
 // thread, several at once.
@@ -18,6 +19,9 @@ PictureCapture captureOf(const ExifFacts &facts, const timespec &mtime);
 // Reads the file's EXIF facts (PictureRegistry::readExif) and its modification time;
 // Source::None when the file cannot be read at all.
 PictureCapture readCapture(const QString &path);
+// A video's capture: its container's creation time; none for a picture, or a video
+// without one (which then takes its file's time like a picture).
+std::optional<PictureCapture> videoCapture(const QString &path);
 
 // The machine's offset from UTC, in minutes, at the local clock reading `wallMicros`
 // (CaptureTime::wallMicros).

@@ -5,6 +5,8 @@
 #include "platform/pictures/decodebudget.h"
 #include "platform/pictures/formatreaders.h"
 #include "platform/pictures/heifdecoder.h"
+#include "platform/pictures/rawdecoder.h"
+#include "platform/pictures/videodecoder.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -43,7 +45,13 @@ struct HeifFamily
 };
 constexpr HeifFamily HeifFamilies[] = {{"heic", false}, {"heif", false}, {"avif", true}};
 
-// The formats of phones and the web that the folder shows only when asked to.
+// Cameras' RAW files, shown from the preview they carry.
+constexpr const char *RawExtensions[] = {"cr2", "cr3", "crw", "nef", "nrw", "arw", "srf", "sr2", "dng",
+                                         "raf", "orf", "rw2", "pef", "srw", "x3f", "3fr", "iiq", "rwl"};
+
+// The formats of phones, cameras and the web that the folder shows only when asked to
+// (RAW files below too): a folder of RAW and JPEG pairs would otherwise show each shot twice
+// to a user who never asked for them.
 constexpr const char *ExtraExtensions[] = {"heic", "heif", "avif", "webp", "tif", "tiff"};
 
 } // namespace
@@ -73,6 +81,11 @@ PictureRegistry::PictureRegistry()
         if (family.av1 ? av1 : hevc)
             m_entries.insert(QString::fromLatin1(family.extension), Entry {PictureKind::Heif, {}});
     }
+    for (const VideoFamily &family : VideoFamilies)
+        m_entries.insert(QString::fromLatin1(family.extension),
+                         Entry {PictureKind::Video, QByteArray(family.demuxer), true});
+    for (const char *extension : RawExtensions)
+        m_entries.insert(QString::fromLatin1(extension), Entry {PictureKind::Raw, {}, true});
     for (const char *extension : ExtraExtensions) {
         const auto entry = m_entries.find(QString::fromLatin1(extension));
         if (entry != m_entries.end())
@@ -134,6 +147,10 @@ DecodedPicture PictureRegistry::read(const PictureRequest &request) const
         return tooLarge(QSize(0, 0));
     if (entry.kind == PictureKind::Jpeg)
         return readJpeg(opened, request);
+    if (entry.kind == PictureKind::Raw)
+        return decodeRaw(request.path, request);
+    if (entry.kind == PictureKind::Video)
+        return decodeVideoFile(opened.handle.get(), opened.size, entry.qtFormat.constData(), request);
     if (entry.kind == PictureKind::Heif)
         return decodeHeif(opened.handle.get(), opened.size, request.box,
                           request.embeddedThumbnail, MaxDecodeBytes, request.cancelled);
@@ -173,6 +190,10 @@ QSize PictureRegistry::readSize(const QString &path, bool upright) const
         return {};
     if (entry.kind == PictureKind::Jpeg)
         return readJpegSize(opened, upright);
+    if (entry.kind == PictureKind::Raw)
+        return rawSize(path, upright);
+    if (entry.kind == PictureKind::Video)
+        return videoSize(opened.handle.get(), opened.size, entry.qtFormat.constData());
     if (entry.kind == PictureKind::Heif)
         return heifSize(opened.handle.get(), opened.size);
     return readSizeWithQt(opened, entry.qtFormat, upright);

@@ -18,7 +18,7 @@
 // point that decodes a picture file into a QImage. Every function may be called from any
 // thread, several at once; nothing here touches QPixmap.
 
-enum class PictureKind { Bitmap, Jpeg, Generic, Heif, Unknown };
+enum class PictureKind { Bitmap, Jpeg, Generic, Heif, Raw, Video, Unknown };
 
 struct PictureRequest
 {
@@ -82,8 +82,9 @@ public:
     bool isRegistered(const QString &fileName) const;
     // Lower case, without dot, sorted.
     QStringList extensions() const;
-    // HEIC/HEIF, AVIF, WebP and TIFF: listed by the folder and the search window only
-    // while PictureOptions::extraFormats is on. Decoded all the same when asked for.
+    // HEIC/HEIF, AVIF, WebP, TIFF, camera RAW and videos: listed by the folder and the
+    // search window only while PictureOptions::extraFormats is on. Decoded all the same
+    // when asked for.
     bool isExtraFormat(const QString &fileName) const;
 
     // Decodes with the decoder that the file's extension names, and that one only: a file
@@ -92,7 +93,9 @@ public:
     // format allows (JPEG DCT scaling, PNG row-by-row scaling), else refused as TooLarge
     // from its header, before any pixel is allocated. A PNG is also refused so when its
     // rows would take far longer to inflate than its file size justifies (PngFreeRowBytes).
-    // HEIC/HEIF and AVIF go through libheif where it has the decoder (heifdecoder.h).
+    // HEIC/HEIF and AVIF go through libheif where it has the decoder (heifdecoder.h),
+    // camera RAW files show their own preview (rawdecoder.h), videos a frame at a tenth
+    // of their length (videodecoder.h).
     DecodedPicture read(const PictureRequest &request) const;
     // The picture's size from its header only (upright when asked), without decoding;
     // an invalid size when the header cannot be read.
@@ -125,7 +128,7 @@ private:
     struct Entry
     {
         PictureKind kind = PictureKind::Unknown;
-        QByteArray qtFormat; // QImageReader format; empty for Jpeg and Heif
+        QByteArray qtFormat; // QImageReader format, FFmpeg's demuxer for Video; else empty
         bool extra = false; // shown only with PictureOptions::extraFormats
     };
 

@@ -70,12 +70,17 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     // The capture time comes with every outcome but Missing: from the EXIF the decode
     // read, else from the few bytes that hold it.
     const auto captureFrom = [&](const DecodedPicture *decoded) {
+        if (std::optional<PictureCapture> video = videoCapture(path)) {
+            result.capture = *video;
+            return;
+        }
         result.capture = captureOf(decoded && decoded->exifRead ? decoded->exif
                                                                 : PictureRegistry::instance().readExif(path),
                                    info.st_mtim);
     };
 
     const PictureRegistry &registry = PictureRegistry::instance();
+    const bool video = registry.kindOf(path) == PictureKind::Video;
     // Entries of the shared cache are upright: without turning, ours would not be and
     // theirs would not match the sheet.
     const ThumbnailCache cache(cacheRoot);
@@ -90,6 +95,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
             result.pictureWidth = full.width();
             result.pictureHeight = full.height();
             result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
+            if (video)
+                paintFilmStrip(&result.thumbnail, full.width(), full.height());
             captureFrom(nullptr);
             return result;
         }
@@ -113,6 +120,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
         result.thumbnail = render(scaledUpright(decoded.image, decoded.orientation,
                                                 decoded.fullWidth, decoded.fullHeight, thumbSize),
                                   decoded.fullWidth, decoded.fullHeight, thumbSize);
+        if (video)
+            paintFilmStrip(&result.thumbnail, decoded.fullWidth, decoded.fullHeight);
         if (shared && !decoded.fromEmbeddedThumbnail && !cancelled())
             cacheWriter->store(cacheRoot, absolute, mtime, qint64(info.st_size), decoded.image,
                                decoded.orientation, QSize(decoded.fullWidth, decoded.fullHeight), thumbSize);

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QImage renderThumbnail(const QImage &picture, int fullWidth, int fullHeight, int thumbSize)
@@ -35,6 +37,24 @@ QImage renderThumbnail(const QImage &picture, int fullWidth, int fullHeight, int
     painter.fillRect(r.left, r.top, 1, r.height(), black);
     painter.fillRect(r.right - 1, r.top, 1, r.height(), black);
     return thumb;
+}
+
+void paintFilmStrip(QImage *thumbnail, int fullWidth, int fullHeight)
+{
+    const int side = thumbnail->width();
+    const Rect r = FitRect(fullWidth, fullHeight, side, side, true);
+    // Wide enough to read as film on a small cell, narrow enough to leave the picture.
+    const int band = std::max(4, std::min(r.width(), r.height()) / 10);
+    if (r.width() < 3 * band || r.height() < band)
+        return;
+    const int hole = std::max(2, band / 2);
+    const int inset = (band - hole) / 2;
+    QPainter painter(thumbnail);
+    for (const int x : {r.left, r.right - band}) {
+        painter.fillRect(x, r.top, band, r.height(), QColor(Qt::black));
+        for (int y = r.top + inset; y + hole <= r.bottom - inset; y += 2 * hole)
+            painter.fillRect(x + inset, y, hole, hole, QColor(235, 235, 235));
+    }
 }
 
 bool showsPlaceholder(const DecodedPicture &picture, const QString &fileName)

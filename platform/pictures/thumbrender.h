@@ -17,6 +17,10 @@
 // the thumbnail white; thumbSize <= 0 gives a null image.
 QImage renderThumbnail(const QImage &picture, int fullWidth, int fullHeight, int thumbSize);
 
+// A video's mark on its thumbnail: a strip of film, black with light sprocket holes, down
+// both sides of R as renderThumbnail places the picture (fullWidth x fullHeight).
+void paintFilmStrip(QImage *thumbnail, int fullWidth, int fullHeight);
+
 // Shown for a picture that cannot be decoded: 100 x 40, red, "erreur" in black at its
 // top-left corner. Draws text, so call it where fonts may be used: the GUI thread, or any
 // thread when QFontDatabase::supportsThreadedFontRendering().

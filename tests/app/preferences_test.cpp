@@ -25,7 +25,7 @@ const QStringList Labels = {
     u"Redresser les photos d'après leur orientation"_s,
     u"Utiliser les vignettes enregistrées dans les photos"_s,
     u"Partager les vignettes avec les autres applications"_s,
-    u"Afficher aussi les images HEIC, AVIF, WebP et TIFF"_s,
+    u"Afficher aussi les images HEIC, AVIF, WebP, TIFF et RAW, et les vidéos"_s,
     u"Renommer et déplacer aussi les fichiers associés (RAW, XMP, vidéo)"_s,
 };
 

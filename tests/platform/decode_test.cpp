@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pictures/pictureregistry.h"
 #include "tests/heiffixture.h"
+#include "tests/rawfixture.h"
 #include "tests/testfiles.h"
+#include "tests/videofixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -141,7 +143,7 @@ QByteArray gifBytes(const QImage &image)
     return out;
 }
 
-enum class Maker { Qt, Tga, Gif, ImageMagick, Heif };
+enum class Maker { Qt, Tga, Gif, ImageMagick, Heif, Raw, Video };
 
 struct Fixture
 {
@@ -170,6 +172,15 @@ std::optional<Fixture> fixtureFor(const QString &extension)
         return Fixture {Maker::Heif, ext.toLatin1()};
     if (ext == "pnm"_L1)
         return Fixture {Maker::Qt, "ppm"};
+    for (const char *raw : {"cr2", "cr3", "crw", "nef", "nrw", "arw", "srf", "sr2", "dng", "raf",
+                            "orf", "rw2", "pef", "srw", "x3f", "3fr", "iiq", "rwl"}) {
+        if (ext == QLatin1String(raw))
+            return Fixture {Maker::Raw, {}};
+    }
+    for (const char *video : {"mp4", "mov", "m4v", "3gp", "mkv", "webm", "avi"}) {
+        if (ext == QLatin1String(video))
+            return Fixture {Maker::Video, {}};
+    }
     if (ext == "pbm"_L1 || ext == "pgm"_L1 || ext == "xbm"_L1 || ext == "wbmp"_L1)
         return Fixture {Maker::Qt, ext.toLatin1(), true};
     if (ext == "icns"_L1)
@@ -211,6 +222,12 @@ QString makeFixture(const Fixture &f, const QString &path)
             return u"skip: this libheif cannot encode it"_s;
         return heiffixture::write(path, image, av1) ? QString() : u"libheif failed"_s;
     }
+    case Maker::Raw:
+        // A DNG under every RAW name: LibRaw reads each by its content. The sensor as large
+        // as the preview, so that the recorded size is the fixture's.
+        return rawfixture::writeDng(path, image, f.size, 1) ? QString() : u"write failed"_s;
+    case Maker::Video:
+        return videofixture::makeStillClip(path, image) ? QString() : u"ffmpeg failed"_s;
     }
     return u"unknown maker"_s;
 }

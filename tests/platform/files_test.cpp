@@ -128,12 +128,15 @@ private slots:
 
 void FilesTest::defaults()
 {
-    // The five of old with the extra formats off; with them on, each that this machine reads.
+    // The five of old with the extra formats off; with them on, each that this machine reads,
+    // camera RAW files and videos among them.
     setPictureOptions(PictureOptions {true, true, true, false});
     QCOMPARE(FolderFileList::defaultMask(), QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png"));
     setPictureOptions(PictureOptions {});
     QCOMPARE(FolderFileList::defaultMask(),
-             QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.avif;*.heic;*.heif;*.tif;*.tiff;*.webp"));
+             QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.3fr;*.3gp;*.arw;*.avi;*.avif;*.cr2;*.cr3;"
+                            "*.crw;*.dng;*.heic;*.heif;*.iiq;*.m4v;*.mkv;*.mov;*.mp4;*.nef;*.nrw;*.orf;"
+                            "*.pef;*.raf;*.rw2;*.rwl;*.sr2;*.srf;*.srw;*.tif;*.tiff;*.webm;*.webp;*.x3f"));
     FolderFileList list;
     QCOMPARE(list.mask(), FolderFileList::defaultMask());
     QVERIFY(list.directory().isEmpty());
