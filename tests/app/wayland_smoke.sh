@@ -61,10 +61,17 @@ until grep -q 'set_title("3 images trouvées")' "$work/weston.log"; do
     fi
     sleep 0.1
 done
-# The client that set the title is the one that put pixels on screen.
+# The client that set the title is the one that puts pixels on screen; its first frame
+# may come a little after the title.
 client=$(grep 'set_title("3 images trouvées")' "$work/weston.log" | head -1 | sed 's/.*client \([^ ]*\) .*/\1/')
-if ! grep "client $client " "$work/weston.log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'; then
-    echo "ÉCHEC : la fenêtre n'a rien dessiné"
-    exit 1
-fi
+i=0
+until grep "client $client " "$work/weston.log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'; do
+    i=$((i + 1))
+    if [ $i -gt 300 ] || ! kill -0 "$orvalis_pid" 2>/dev/null; then
+        echo "ÉCHEC : la fenêtre n'a rien dessiné"
+        echo "--- orvalis"; tail -20 "$work/orvalis.log"
+        exit 1
+    fi
+    sleep 0.1
+done
 echo "Orvalis montre le dossier sous Wayland"

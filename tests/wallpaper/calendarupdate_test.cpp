@@ -241,8 +241,8 @@ private slots:
     }
     // `orvalis --apply-calendar` in a home of its own, without any display: with saved
     // options it writes the calendar at the saved screen size and records it as the
-    // wallpaper and the colour through the desktop's record; without, it fails with its
-    // reason on standard error and writes nothing.
+    // wallpaper and the colour through the desktop's record, and says that nothing could
+    // show it; without, it fails with its reason on standard error and writes nothing.
     void applyCalendarFromTheCommandLine()
     {
         QFETCH(bool, saved);
@@ -269,7 +269,11 @@ private slots:
             QVERIFY(!QFile::exists(bitmap));
             return;
         }
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(err));
+        // No tool of this bare session can show it: the command says so, names the
+        // written picture and fails, the picture and the record made all the same.
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(err.contains(bitmap), qPrintable(err));
         const QImage picture(bitmap);
         QCOMPARE(picture.size(), calendar.screen);
         // The tiled background shows wherever the calendar leaves the screen free.
