@@ -237,7 +237,8 @@ private slots:
         QTest::addColumn<QString>("refused"); // the member named in the message
         QTest::newRow("Valider") << u"commit"_s << u"A0IMG_0412.xmp"_s << u"IMG_0412.xmp"_s;
         QTest::newRow("Renommer") << u"rename one"_s << u"Plage.JPG.xmp"_s << u"IMG_0412.JPG.xmp"_s;
-        QTest::newRow("Renommer tout") << u"rename all"_s << u"Mer2.CR2"_s << u"IMG_0412.CR2"_s;
+        // A lone sidecar: a lone RAW would be a picture of its own, renamed with the rest.
+        QTest::newRow("Renommer tout") << u"rename all"_s << u"Mer2.xmp"_s << u"IMG_0412.xmp"_s;
         QTest::newRow("Déplacer") << u"move"_s << u"IMG_0412.JPG.xmp"_s << u"IMG_0412.JPG.xmp"_s;
     }
     // One member's new name taken: the members already renamed go back, the message names

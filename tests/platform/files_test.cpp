@@ -455,19 +455,20 @@ void FilesTest::companionsKeptAside_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("expected");
-    // One entry per picture with companions: "picture:companion,companion".
+    // One entry per picture with companions: "picture:companion,companion". A RAW or a
+    // video without a picture of its stem is a picture of its own.
     QTest::addColumn<QStringList>("groups");
 
     QTest::newRow("camera shoot")
         << FolderFileList::defaultMask()
         << QStringList{u"IMG_0412.JPG"_s, u"IMG_0412.CR2"_s, u"IMG_0412.xmp"_s, u"IMG_0412.JPG.xmp"_s,
                        u"IMG_0413.JPG"_s, u"IMG_0414.CR2"_s, u"notes.txt"_s}
-        << QStringList{u"IMG_0412.JPG"_s, u"IMG_0413.JPG"_s}
+        << QStringList{u"IMG_0412.JPG"_s, u"IMG_0413.JPG"_s, u"IMG_0414.CR2"_s}
         << QStringList{u"IMG_0412.JPG:IMG_0412.CR2,IMG_0412.JPG.xmp,IMG_0412.xmp"_s};
     QTest::newRow("phone live photo")
         << FolderFileList::defaultMask()
         << QStringList{u"IMG_0001.HEIC"_s, u"IMG_0001.MOV"_s, u"IMG_0001.AAE"_s, u"IMG_0002.MOV"_s}
-        << QStringList{u"IMG_0001.HEIC"_s}
+        << QStringList{u"IMG_0001.HEIC"_s, u"IMG_0002.MOV"_s}
         << QStringList{u"IMG_0001.HEIC:IMG_0001.AAE,IMG_0001.MOV"_s};
     QTest::newRow("case-blind beyond ASCII")
         << FolderFileList::defaultMask()
