@@ -190,8 +190,9 @@ void FormAppareils::alignOnTwoPictures()
     int corrected = 1;
     if (row >= 0 && std::size_t(row) < m_cameras.size() && m_cameras[std::size_t(row)].camera == CameraOf(captureAt(picked[0])))
         corrected = 0;
-    const PictureCapture &other = captureAt(picked[std::size_t(corrected)]);
-    const PictureCapture &reference = captureAt(picked[std::size_t(1 - corrected)]);
+    // Copies: the re-sort that the new offset makes moves the sheet's lines.
+    const PictureCapture other = captureAt(picked[std::size_t(corrected)]);
+    const PictureCapture reference = captureAt(picked[std::size_t(1 - corrected)]);
     const std::int64_t offset = OffsetToMatch(reference, m_sort.offsetOf(CameraOf(reference)), other);
     QString error;
     const bool kept = m_sort.setOffset(CameraOf(other), offset, &error);
