@@ -797,7 +797,11 @@ private slots:
     void commitAndUndoOfAHundredThousandNames()
     {
         OwnState state;
+#ifdef __SANITIZE_ADDRESS__
+        constexpr int Count = 10000; // the instrumented run checks the same steps, at a tenth
+#else
         constexpr int Count = 100000;
+#endif
         QStringList names;
         names.reserve(Count);
         for (int i = 0; i < Count; ++i) {
