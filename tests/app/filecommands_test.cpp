@@ -817,9 +817,13 @@ private slots:
         QVERIFY(std::all_of(outcomes.begin(), outcomes.end(), [](const RenameOutcome &o) { return o.renamed(); }));
         const QStringList committed = fileNames(folder());
         QCOMPARE(committed.size(), Count);
-        QCOMPARE(committed.first(), u"A00000p099999.jpg"_s);
-        QCOMPARE(committed[Count / 2], u"A50000p049999.jpg"_s);
-        QCOMPARE(committed.last(), u"A99999p000000.jpg"_s);
+        // Position n holds the name that was last but n, its prefix as wide as the largest.
+        const int width = int(QString::number(Count - 1).size());
+        const auto committedAt = [&](int n) { return u"A%1"_s.arg(n, width, 10, QLatin1Char('0')) + names[Count - 1 - n]; };
+        QCOMPARE(committed.first(), committedAt(0));
+        QCOMPARE(committed[Count / 2], committedAt(Count / 2));
+        QCOMPARE(committed.last(), committedAt(Count - 1));
+        QCOMPARE(committed.first(), Count == 100000 ? u"A00000p099999.jpg"_s : u"A0000p009999.jpg"_s);
 
         const std::optional<StoredJournal> batch = undoableBatch(folder());
         QVERIFY(batch);
