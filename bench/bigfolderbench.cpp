@@ -17,6 +17,7 @@
 #include "app/formorvalis.h"
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetview.h"
+#include "bench/keyprobe.h"
 #include "core/naming.h"
 #include "platform/pictures/qtthumbnail.h"
 
@@ -45,32 +46,6 @@ public:
     int messages = 0;
     void showMessage(QWidget *, const QString &) override { ++messages; }
     bool confirm(QWidget *, const QString &) override { return true; }
-};
-
-// Stamps each probe key as it reaches the window.
-class KeyProbe : public QObject
-{
-public:
-    QElapsedTimer clock;
-    QList<qint64> posted;
-    QList<double> delays; // ms
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F35) {
-            const qint64 sent = posted.takeFirst();
-            delays << (clock.nsecsElapsed() - sent) / 1e6;
-            return true;
-        }
-        return false;
-    }
-    // The p99 of the answers since `from`, in ms.
-    double p99(qsizetype from) const
-    {
-        QList<double> v = delays.mid(from);
-        std::sort(v.begin(), v.end());
-        return v.isEmpty() ? 0 : v[std::min<qsizetype>(v.size() - 1, qsizetype(0.99 * double(v.size())))];
-    }
 };
 
 // Notes when the sheet is painted with every cell of the view showing its pixels.

@@ -11,6 +11,7 @@
 #include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
 #include "app/sheet/sheetview.h"
+#include "bench/keyprobe.h"
 #include "tests/hostilefiles.h"
 
 #include <QApplication>
@@ -32,25 +33,6 @@ class SilentDialogs : public UserDialogs
 public:
     void showMessage(QWidget *, const QString &) override {}
     bool confirm(QWidget *, const QString &) override { return true; }
-};
-
-// Stamps each probe key as it reaches the window.
-class KeyProbe : public QObject
-{
-public:
-    QElapsedTimer clock;
-    QList<qint64> posted;
-    QList<double> delays; // ms
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F35) {
-            const qint64 sent = posted.takeFirst();
-            delays << (clock.nsecsElapsed() - sent) / 1e6;
-            return true;
-        }
-        return false;
-    }
 };
 
 double percentile(QList<double> v, double p)

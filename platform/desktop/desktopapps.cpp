@@ -162,7 +162,7 @@ bool splitExec(const QString &exec, QStringList &out)
             arg.clear();
             inArg = false;
         } else {
-            // Outside quotes the specification's escapes are the desktop file's own: "\\s" and the like.
+            // Outside quotes the escapes are the desktop entry format's own: "\\s" and the like.
             arg += c;
             inArg = true;
         }

@@ -202,58 +202,70 @@ int openSource(const QByteArray &nativeFrom, struct stat &st, int &error)
     return -1;
 }
 
-// A move across file systems: copy into a locked temporary of the destination folder,
-// sync it, give it its final name without replacing anything, then remove the source.
-// Each failure takes back what this move created and leaves the source as it was.
-FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteArray &nativeFrom,
-                            const QByteArray &nativeTo)
+// Copies the regular file `from` into a locked, synced temporary of `to`'s folder (its
+// permission bits and times, or the modification time `mtime` when given), then names it
+// `to` without replacing anything; a taken name is refused before copying. Returns the
+// copy, still open so that its lock stays held, or -1 with `result` saying why; a failure
+// leaves nothing behind.
+int copyUnderNewName(const QString &from, const QString &to, const QByteArray &nativeFrom,
+                     const QByteArray &nativeTo, std::optional<qint64> mtime, FileOpResult &result)
 {
-    const QByteArray folder = parentFolder(nativeTo);
-    removeStaleMoveTemporaries(QFile::decodeName(folder));
-
-    // A taken name is refused before copying; the final rename refuses it again should it
-    // be taken meanwhile.
     struct stat taken;
-    if (::lstat(nativeTo.constData(), &taken) == 0)
-        return failure(EEXIST, to);
-
+    if (::lstat(nativeTo.constData(), &taken) == 0) {
+        result = failure(EEXIST, to);
+        return -1;
+    }
     struct stat st;
     int error = 0;
     const int in = openSource(nativeFrom, st, error);
-    if (in < 0)
-        return failure(error, from);
-
+    if (in < 0) {
+        result = failure(error, from);
+        return -1;
+    }
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    if (mtime)
+        times[1] = timespec{time_t(*mtime), 0};
     QByteArray temporary;
     bool readFailed = false;
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    const int out = copyToTemporary(in, st, folder, times, temporary, error, readFailed);
+    const int out = copyToTemporary(in, st, parentFolder(nativeTo), times, temporary, error, readFailed);
+    ::close(in);
     if (out < 0) {
-        ::close(in);
-        return failure(error, readFailed ? from : to);
+        result = failure(error, readFailed ? from : to);
+        return -1;
     }
-
-    // Any failure from here removes what this move made, which is ours alone.
-    auto abandon = [&](int error, const QString &path, const QByteArray &made) {
-        unlinkIfOurs(out, made);
-        ::close(out);
-        ::close(in);
-        return failure(error, path);
-    };
-
-    // The lock stays held (`out` open) until the copy has its final name.
+    // The final rename refuses the name again should it have been taken meanwhile.
     const FileOpResult named = renameNoReplace(QFile::decodeName(temporary), to);
-    if (!named)
-        return abandon(named.error, to, temporary);
+    if (!named) {
+        unlinkIfOurs(out, temporary);
+        ::close(out);
+        result = failure(named.error, to);
+        return -1;
+    }
     syncParentFolder(nativeTo);
+    return out;
+}
 
+// A move across file systems: the copy under its new name, then the source removed. Each
+// failure takes back what this move created and leaves the source as it was.
+FileOpResult copyThenRemove(const QString &from, const QString &to, const QByteArray &nativeFrom,
+                            const QByteArray &nativeTo)
+{
+    removeStaleMoveTemporaries(QFile::decodeName(parentFolder(nativeTo)));
+    FileOpResult result;
+    const int out = copyUnderNewName(from, to, nativeFrom, nativeTo, std::nullopt, result);
+    if (out < 0)
+        return result;
     if (::unlink(nativeFrom.constData()) != 0) {
-        // Leaving the file in both places would be a copy, not a move.
-        return abandon(errno, from, nativeTo);
+        // Leaving the file in both places would be a copy, not a move: the copy, still
+        // locked and so ours alone, goes.
+        const int error = errno;
+        unlinkIfOurs(out, nativeTo);
+        ::close(out);
+        return failure(error, from);
     }
     // close reports write-back failures on some file systems; the data was synced already
     // and the source is gone, so the file under its final name is the one to keep.
     ::close(out);
-    ::close(in);
     syncParentFolder(nativeFrom);
     return success();
 }
@@ -483,32 +495,11 @@ TrashResult moveToTrash(const QString &path)
 
 FileOpResult copyFileNoReplace(const QString &from, const QString &to, std::optional<qint64> mtime)
 {
-    const QByteArray nativeFrom = QFile::encodeName(from);
-    const QByteArray nativeTo = QFile::encodeName(to);
-    struct stat taken;
-    if (::lstat(nativeTo.constData(), &taken) == 0)
-        return failure(EEXIST, to);
-    struct stat st;
-    int error = 0;
-    const int in = openSource(nativeFrom, st, error);
-    if (in < 0)
-        return failure(error, from);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    if (mtime)
-        times[1] = timespec{time_t(*mtime), 0};
-    QByteArray temporary;
-    bool readFailed = false;
-    const int out = copyToTemporary(in, st, parentFolder(nativeTo), times, temporary, error, readFailed);
-    ::close(in);
+    FileOpResult result;
+    const int out = copyUnderNewName(from, to, QFile::encodeName(from), QFile::encodeName(to), mtime, result);
     if (out < 0)
-        return failure(error, readFailed ? from : to);
-    const FileOpResult named = renameNoReplace(QFile::decodeName(temporary), to);
-    if (!named)
-        unlinkIfOurs(out, temporary);
+        return result;
     ::close(out);
-    if (!named)
-        return failure(named.error, to);
-    syncParentFolder(nativeTo);
     return success();
 }
 

@@ -5,6 +5,7 @@
 // the preference says otherwise.
 #include "app/formorvalis.h"
 #include "platform/pictures/pictureoptions.h"
+#include "tests/app/darkpalette.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
@@ -20,19 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(53, 53, 53), base(42, 42, 42), light(Qt::white);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, light);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::Text, light);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, light);
-    return p;
-}
 
 // How many pixels of `area` in `image` are of `colour`.
 int pixelsOf(const QImage &image, const QRect &area, const QColor &colour)

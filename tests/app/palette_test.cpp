@@ -3,6 +3,7 @@
 #include "app/dialogs/formaide.h"
 #include "app/formorvalis.h"
 #include "app/panels/legibleink.h"
+#include "tests/app/darkpalette.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
 #include "tests/testfiles.h"
@@ -18,24 +19,6 @@
 #include <QStyleFactory>
 
 namespace {
-
-// The dark palette people commonly give Fusion; its link colour is too dim for its windows.
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(53, 53, 53), base(42, 42, 42), light(Qt::white);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, light);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, light);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, light);
-    p.setColor(QPalette::Link, QColor(42, 130, 218));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    return p;
-}
 
 // The text of a rendered area as it reads: the ground is its most frequent colour, the ink
 // the pixel that stands out most from it.
