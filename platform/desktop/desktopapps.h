@@ -11,7 +11,7 @@
 // The desktop's applications as its MIME database declares them: the .desktop files under
 // $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, with the user's and the
 // system's mimeapps.list (defaults, added and removed associations), read in the order the
-// freedesktop specifications give. Any thread; every call reads the files again.
+// freedesktop standards give. Any thread; every call reads the files again.
 
 struct DesktopApp
 {
