@@ -60,6 +60,7 @@ struct JpegSession
     int maxScans;
     bool tooManyScans;
     bool wasCancelled;
+    bool dataEnded; // libjpeg met the end of the data before the picture's end
 };
 static_assert(std::is_standard_layout_v<JpegSession>);
 
@@ -88,8 +89,18 @@ void progressMonitor(j_common_ptr common)
 }
 
 // Warnings (corrupt data, premature end) are not failures: libjpeg carries on and the
-// picture shows what could be decoded. Nothing goes to stderr.
-void outputMessage(j_common_ptr) { }
+// picture shows what could be decoded. Nothing goes to stderr; the premature end is noted.
+void emitMessage(j_common_ptr common, int level)
+{
+    if (level >= 0)
+        return;
+    ++common->err->num_warnings;
+    // A marker met inside the data ends it too, unless restart markers let decoding resume.
+    const int code = common->err->msg_code;
+    auto *s = reinterpret_cast<JpegSession *>(common);
+    if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && s->cinfo.restart_interval == 0))
+        s->dataEnded = true;
+}
 
 inline uint mul255(uint a, uint b)
 {
@@ -183,7 +194,22 @@ void decodeSteps(JpegSession *s)
     // Several rows a call let libjpeg hand over a whole iMCU row at once.
     constexpr int BatchRows = 16;
     JSAMPROW rows[BatchRows];
+    // Once a one-scan picture's data has ended, libjpeg goes on decoding empty blocks into
+    // one flat colour: seconds for a short file that announces 60000 x 60000 pixels. Two
+    // more block rows let the rows around the end settle (upsampling reads one ahead);
+    // the rest are copies of the last, which is then that flat colour.
+    const bool oneScan = !jpeg_has_multiple_scans(cinfo);
+    const JDIMENSION settleRows = JDIMENSION(2 * cinfo->max_v_samp_factor * DCTSIZE);
+    JDIMENSION stopAt = height;
     while (cinfo->output_scanline < height) {
+        if (oneScan && s->dataEnded && stopAt == height)
+            stopAt = std::min(height, cinfo->output_scanline + settleRows);
+        if (cinfo->output_scanline >= stopAt && cinfo->output_scanline > 0) {
+            const uchar *last = bits + qsizetype(cinfo->output_scanline - 1) * bytesPerLine;
+            for (JDIMENSION y = cinfo->output_scanline; y < height; ++y)
+                std::copy_n(last, bytesPerLine, bits + qsizetype(y) * bytesPerLine);
+            break;
+        }
         const JDIMENSION first = cinfo->output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(BatchRows, height - first);
         for (JDIMENSION i = 0; i < count; ++i)
@@ -250,7 +276,7 @@ DecodedPicture decodeJpeg(const QByteArray &data, QSize box, qint64 maxBytes,
     session.image = &image;
     session.cinfo.err = jpeg_std_error(&session.error.pub);
     session.error.pub.error_exit = errorExit;
-    session.error.pub.output_message = outputMessage;
+    session.error.pub.emit_message = emitMessage;
     session.progress.progress_monitor = progressMonitor;
 
     const bool finished = guardedDecode(&session);

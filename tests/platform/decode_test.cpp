@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/pictures/jpegdecoder.h"
 #include "platform/pictures/pictureregistry.h"
 #include "tests/heiffixture.h"
 #include "tests/rawfixture.h"
@@ -14,6 +15,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -339,6 +341,8 @@ private slots:
     void jpegColourSpaces_data();
     void jpegColourSpaces();
     void truncatedJpegKeepsItsDecodedPart();
+    void truncatedJpegEqualsLibjpegsWhole_data();
+    void truncatedJpegEqualsLibjpegsWhole();
     void damagedJpegIsUnreadable_data();
     void damagedJpegIsUnreadable();
     void hugeHeaderIsRefused_data();
@@ -607,6 +611,66 @@ void DecodeTest::truncatedJpegKeepsItsDecodedPart()
         CHECK_COLOUR(picture.image, w / 2, 1, red, 40);
         // What the file lacks comes out as libjpeg's neutral grey.
         CHECK_COLOUR(picture.image, w / 2, h - 1, QColor(128, 128, 128), 12);
+    }
+}
+
+// Rows past the end of the data are not decoded but copied: the result must still be
+// libjpeg's own, pixel for pixel, wherever the file stops and at every scale.
+void DecodeTest::truncatedJpegEqualsLibjpegsWhole_data()
+{
+    QTest::addColumn<int>("keptPercent");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QByteArray>("ending");
+    for (const int kept : {2, 30, 99, 100}) {
+        for (const QSize box : {QSize(), QSize(120, 120), QSize(40, 40)}) {
+            QTest::addRow("%d%% box %dx%d", kept, box.width(), box.height())
+                    << kept << box << QByteArray();
+        }
+    }
+    // Cut, then closed by a marker: libjpeg meets the marker where it wanted data.
+    QTest::addRow("30%% then EOI") << 30 << QSize() << QByteArray("\xFF\xD9", 2);
+    QTest::addRow("30%% then EOI, box 40x40") << 30 << QSize(40, 40) << QByteArray("\xFF\xD9", 2);
+}
+
+void DecodeTest::truncatedJpegEqualsLibjpegsWhole()
+{
+    QFETCH(int, keptPercent);
+    QFETCH(QSize, box);
+    QFETCH(QByteArray, ending);
+    const QString djpeg = QStandardPaths::findExecutable(u"djpeg"_s);
+    if (djpeg.isEmpty())
+        QSKIP("djpeg (libjpeg-turbo-progs) is missing");
+
+    // Detail in every block, so that a wrong row cannot pass for a right one.
+    QImage source(480, 360, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+    }
+    const QByteArray whole = jpegBytes(source);
+    const qsizetype sos = findMarker(whole, 0xDA);
+    QVERIFY(sos > 0);
+    const qsizetype eoi = whole.size() - 2; // a file that lacks only its end marker at 100 %
+    const QByteArray cut = whole.left(sos + (eoi - sos) * keptPercent / 100) + ending;
+    const QString file = path(u"cut.jpg"_s);
+    QVERIFY(writeBytes(file, cut));
+
+    const DecodedPicture ours = decodeJpeg(cut, box, PictureRegistry::MaxDecodeBytes, {});
+    QCOMPARE(ours.status, Status::Ok);
+
+    const int denominator = jpegScaleDenominator(ours.fullWidth, ours.fullHeight, box);
+    QProcess process;
+    process.start(djpeg, {u"-scale"_s, u"1/%1"_s.arg(denominator), u"-ppm"_s, file});
+    QVERIFY(process.waitForFinished(30000));
+    QImage theirs;
+    QVERIFY(theirs.loadFromData(process.readAllStandardOutput(), "PPM"));
+    QCOMPARE(ours.image.size(), theirs.size());
+    theirs = theirs.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < theirs.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(ours.image.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(theirs.constScanLine(y));
+        if (!std::equal(a, a + theirs.width(), b))
+            QFAIL(qPrintable(u"row %1 differs from libjpeg's"_s.arg(y)));
     }
 }
 
