@@ -605,10 +605,6 @@ Do you want to delete it permanently?</translation>
         <translation>&quot;.JPG, .JPEG, .BMP, .GIF, .PNG&quot; pictures and, when the Preferences allow it, </translation>
     </message>
     <message>
-        <source>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; s&apos;affichent. Cela peut prendre un certain temps.</source>
-        <translation>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; pictures appear. This can take a while.</translation>
-    </message>
-    <message>
         <source>- Appuyer avec le bouton gauche de la souris sur l&apos;image à déplacer, la faire glisser </source>
         <translation>- Press the left mouse button on the picture to move, drag it </translation>
     </message>
@@ -657,6 +653,38 @@ Puts the pictures of a folder in the wanted order and renames them in that order
 Licence: GNU GPL version 3 or later (GPL-3.0-or-later). Orvalis is free software, provided without any warranty.
 
 Libraries: Qt %2, libjpeg-turbo %3, libheif %4.</translation>
+    </message>
+    <message>
+        <source>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot;, des fichiers RAW des appareils photo et des </source>
+        <translation>&quot;.HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF&quot; pictures, cameras&apos; RAW files and </translation>
+    </message>
+    <message>
+        <source>vidéos s&apos;affichent. Cela peut prendre un certain temps.</source>
+        <translation>videos appear. This can take a while.</translation>
+    </message>
+    <message>
+        <source>&lt;Ctrl&gt;+Z annule le dernier renommage du dossier. &lt;Ctrl&gt;+L et &lt;Ctrl&gt;+R tournent les </source>
+        <translation>&lt;Ctrl&gt;+Z undoes the folder&apos;s last renaming. &lt;Ctrl&gt;+L and &lt;Ctrl&gt;+R turn the </translation>
+    </message>
+    <message>
+        <source>images sélectionnées à gauche ou à droite. &lt;Ctrl&gt;+D les range par date de prise de vue.</source>
+        <translation>selected pictures left or right. &lt;Ctrl&gt;+D orders them by capture time.</translation>
+    </message>
+    <message>
+        <source>F11 montre l&apos;image en plein écran : les flèches et la molette passent d&apos;une image à </source>
+        <translation>F11 shows the picture full screen: the arrows and the wheel go from one picture to </translation>
+    </message>
+    <message>
+        <source>l&apos;autre, F5 lance le diaporama (&lt;Maj&gt;+F5 dans le désordre) et &lt;Échap&gt; ou F11 ramène </source>
+        <translation>the next, F5 starts the slideshow (&lt;Shift&gt;+F5 shuffled) and &lt;Esc&gt; or F11 go back </translation>
+    </message>
+    <message>
+        <source>à la planche. Ailleurs, &lt;Échap&gt; arrête l&apos;affichage en cours. F1 ouvre cette aide, </source>
+        <translation>to the sheet. Elsewhere, &lt;Esc&gt; stops the running display. F1 opens this help, </translation>
+    </message>
+    <message>
+        <source>&lt;Ctrl&gt;+Q quitte Orvalis.</source>
+        <translation>&lt;Ctrl&gt;+Q quits Orvalis.</translation>
     </message>
 </context>
 <context>

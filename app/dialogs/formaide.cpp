@@ -20,7 +20,8 @@ QStringList FormAide::helpLines()
         QString(),
         tr("1) CHOISIR UN DOSSIER en double-cliquant dans l'arborescence. Les vignettes réduites "),
         tr("des images \".JPG, .JPEG, .BMP, .GIF, .PNG\" et, si les Préférences le permettent, "),
-        tr("\".HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF\" s'affichent. Cela peut prendre un certain temps."),
+        tr("\".HEIC, .HEIF, .AVIF, .WEBP, .TIF, .TIFF\", des fichiers RAW des appareils photo et des "),
+        tr("vidéos s'affichent. Cela peut prendre un certain temps."),
         QString(),
         tr("2) DEPLACER les vignettes :"),
         tr("- Appuyer avec le bouton gauche de la souris sur l'image à déplacer, la faire glisser "),
@@ -55,6 +56,12 @@ QStringList FormAide::helpLines()
         tr("étend la sélection (comme <Maj>+clic) et <Entrée> l'affiche dans la Vue. "),
         tr("<Ctrl>+flèche déplace l'image d'une place, <Ctrl>+<Début> et <Ctrl>+<Fin> la "),
         tr("mettent à la première ou à la dernière place ; VALIDER (<Ctrl>+S) rend l'ordre permanent."),
+        tr("<Ctrl>+Z annule le dernier renommage du dossier. <Ctrl>+L et <Ctrl>+R tournent les "),
+        tr("images sélectionnées à gauche ou à droite. <Ctrl>+D les range par date de prise de vue."),
+        tr("F11 montre l'image en plein écran : les flèches et la molette passent d'une image à "),
+        tr("l'autre, F5 lance le diaporama (<Maj>+F5 dans le désordre) et <Échap> ou F11 ramène "),
+        tr("à la planche. Ailleurs, <Échap> arrête l'affichage en cours. F1 ouvre cette aide, "),
+        tr("<Ctrl>+Q quitte Orvalis."),
     };
 }
 

@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(aide.Memo1->toPlainText(), help);
     }
 
+    // Every key the window answers to is in the help, written as the help writes keys.
+    void helpNamesEveryShortcut()
+    {
+        FormOrvalis &w = start();
+        const QString help = FormAide::helpLines().join(u' ');
+        QStringList keys;
+        for (QAction *a : w.findChildren<QAction *>()) {
+            for (const QKeySequence &sequence : a->shortcuts())
+                keys << sequence.toString(QKeySequence::PortableText);
+        }
+        // The full-screen view's own keys.
+        keys << u"F5"_s << u"Shift+F5"_s;
+        QVERIFY(keys.contains(u"F11"_s));
+        for (const QString &key : std::as_const(keys)) {
+            QStringList parts = key.split(u'+');
+            for (QString &part : parts) {
+                if (part == u"Ctrl")
+                    part = u"<Ctrl>"_s;
+                else if (part == u"Shift")
+                    part = u"<Maj>"_s;
+                else if (part == u"Esc")
+                    part = u"<Échap>"_s;
+            }
+            const QString written = parts.join(u'+');
+            QVERIFY2(help.contains(written), qPrintable(key + u" as "_s + written));
+        }
+    }
+
     void aboutTellsNameVersionLicenceAndLibraries()
     {
         FormOrvalis &w = start();
