@@ -287,12 +287,14 @@ ExifFacts readWebpExif(const OpenedFile &opened)
     return {};
 }
 
-QSize readJpegSize(const OpenedFile &opened, bool upright)
+QSize readJpegSize(const OpenedFile &opened, bool upright, ExifFacts *exif)
 {
     QByteArray data;
     JpegHead head;
-    if (readJpegHead(opened.handle.get(), opened.size, &data, &head) != 0 || head.width <= 0
-        || head.height <= 0)
+    const bool read = readJpegHead(opened.handle.get(), opened.size, &data, &head) == 0;
+    if (exif)
+        *exif = read ? std::move(head.exif) : ExifFacts();
+    if (!read || head.width <= 0 || head.height <= 0)
         return {};
     return turned(QSize(head.width, head.height), upright && OrientationSwapsAxes(head.orientation));
 }

@@ -60,7 +60,7 @@ ExifFacts readTiffExif(const OpenedFile &opened);
 ExifFacts readWebpExif(const OpenedFile &opened);
 constexpr qint64 MaxTiffExifBytes = 16 * 1024 * 1024;
 // The size from the frame header; an invalid size when it cannot be read.
-QSize readJpegSize(const OpenedFile &opened, bool upright);
+QSize readJpegSize(const OpenedFile &opened, bool upright, ExifFacts *exif = nullptr);
 
 // Reads with the Qt reader for `format` and no other; the file is handed over to it.
 DecodedPicture readWithQt(OpenedFile &opened, const QByteArray &format,

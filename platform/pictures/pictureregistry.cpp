@@ -181,7 +181,7 @@ ExifFacts PictureRegistry::readExif(const QString &path) const
     }
 }
 
-QSize PictureRegistry::readSize(const QString &path, bool upright) const
+QSize PictureRegistry::readSize(const QString &path, bool upright, ExifFacts *exif) const
 {
     const Entry entry = entryFor(path);
     OpenedFile opened;
@@ -189,7 +189,9 @@ QSize PictureRegistry::readSize(const QString &path, bool upright) const
     if (opened.status != DecodedPicture::Status::Ok || entry.kind == PictureKind::Unknown)
         return {};
     if (entry.kind == PictureKind::Jpeg)
-        return readJpegSize(opened, upright);
+        return readJpegSize(opened, upright, exif);
+    if (exif)
+        *exif = readExif(path);
     if (entry.kind == PictureKind::Raw)
         return rawSize(path, upright);
     if (entry.kind == PictureKind::Video)

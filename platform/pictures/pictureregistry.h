@@ -98,8 +98,9 @@ public:
     // of their length (videodecoder.h).
     DecodedPicture read(const PictureRequest &request) const;
     // The picture's size from its header only (upright when asked), without decoding;
-    // an invalid size when the header cannot be read.
-    QSize readSize(const QString &path, bool upright) const;
+    // an invalid size when the header cannot be read. With `exif`, also the file's EXIF
+    // facts as readExif gives them, from the same read where the format allows.
+    QSize readSize(const QString &path, bool upright, ExifFacts *exif = nullptr) const;
     // The EXIF dates and camera of a JPEG, HEIF/AVIF, TIFF or WebP file, from the few
     // bytes that hold them and without decoding; empty for other formats, for a file
     // without them, and for one that cannot be read.

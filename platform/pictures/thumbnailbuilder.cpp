@@ -69,13 +69,12 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     result.fileSize = quint64(info.st_size);
     // The capture time comes with every outcome but Missing: from the EXIF the decode
     // read, else from the few bytes that hold it.
-    const auto captureFrom = [&](const DecodedPicture *decoded) {
+    const auto captureFrom = [&](const ExifFacts *known) {
         if (std::optional<PictureCapture> video = videoCapture(path)) {
             result.capture = *video;
             return;
         }
-        result.capture = captureOf(decoded && decoded->exifRead ? decoded->exif
-                                                                : PictureRegistry::instance().readExif(path),
+        result.capture = captureOf(known ? *known : PictureRegistry::instance().readExif(path),
                                    info.st_mtim);
     };
 
@@ -89,7 +88,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     const qint64 mtime = qint64(info.st_mtim.tv_sec);
     if (shared) {
         const QImage cached = cache.find(absolute, mtime, thumbSize);
-        const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true);
+        ExifFacts exif;
+        const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true, &exif);
         if (full.isValid() && !full.isEmpty()) {
             result.outcome = Outcome::Built;
             result.pictureWidth = full.width();
@@ -97,7 +97,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
             result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
             if (video)
                 paintFilmStrip(&result.thumbnail, full.width(), full.height());
-            captureFrom(nullptr);
+            captureFrom(&exif);
             return result;
         }
     }
@@ -111,7 +111,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     request.turnLater = true;
     DecodedPicture decoded = registry.read(request);
     if (decoded.status != Status::NotFound && decoded.status != Status::Cancelled)
-        captureFrom(&decoded);
+        captureFrom(decoded.exifRead ? &decoded.exif : nullptr);
     switch (decoded.status) {
     case Status::Ok:
         result.outcome = Outcome::Built;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,19 +166,28 @@ void CaptureTest::theBuilderHandsTheCaptureWithTheThumbnail()
     QVERIFY(exiftool({u"-DateTimeOriginal=2024:07:14 12:30:05"_s, u"-OffsetTimeOriginal=+02:00"_s,
                       u"-Model=Pixel 8"_s}, paths[0]));
     QVERIFY(exiftool({u"-DateTimeOriginal=2024:07:14 13:30:05"_s, u"-OffsetTimeOriginal=+02:00"_s}, paths[1]));
-    ThumbnailBuilder builder(1);
-    QList<ThumbResult> results;
-    connect(&builder, &ThumbnailBuilder::resultReady, this, [&](const ThumbResult &r) { results << r; });
-    QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
-    builder.start(paths, 40);
-    QVERIFY(finished.wait(30000));
-    QCOMPARE(results.size(), 3);
-    QCOMPARE(results[0].capture.instant, at(u"2024-07-14T12:30:05+02:00"_s));
-    QCOMPARE(QString::fromStdString(results[0].capture.camera), u"Pixel 8"_s);
-    QCOMPARE(results[1].capture.instant, at(u"2024-07-14T13:30:05+02:00"_s));
-    QCOMPARE(results[2].capture.time.source, Source::FileTime);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(results[i].capture.instant, readCapture(paths[i]).instant);
+    // Built from the files, then again from the shared cache the first build filled.
+    const QString cacheHome = dir.filePath(u"cache"_s);
+    const QByteArray oldCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", oldCacheHome); });
+    for (const bool warm : {false, true}) {
+        // The first builder's writer has finished with its end.
+        QCOMPARE(QDir(cacheHome + u"/thumbnails/normal"_s).entryList(QDir::Files).size(), warm ? 3 : 0);
+        ThumbnailBuilder builder(1);
+        QList<ThumbResult> results;
+        connect(&builder, &ThumbnailBuilder::resultReady, this, [&](const ThumbResult &r) { results << r; });
+        QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
+        builder.start(paths, 40);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[0].capture.instant, at(u"2024-07-14T12:30:05+02:00"_s));
+        QCOMPARE(QString::fromStdString(results[0].capture.camera), u"Pixel 8"_s);
+        QCOMPARE(results[1].capture.instant, at(u"2024-07-14T13:30:05+02:00"_s));
+        QCOMPARE(results[2].capture.time.source, Source::FileTime);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(results[i].capture.instant, readCapture(paths[i]).instant);
+    }
 }
 
 void CaptureTest::keptOffsetsRoundTrip()
