@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/files/posixio.h"
 #include "platform/pictures/pictureregistry.h"
 
 #include <QByteArray>
@@ -16,27 +17,7 @@
 // decoder with the file's EXIF orientation and thumbnail, or the Qt reader that the
 // extension names. HEIF goes to heifdecoder.h on the same open file.
 
-// Owns a file descriptor.
-class FileHandle
-{
-public:
-    FileHandle() = default;
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    ~FileHandle() { reset(-1); }
-
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
-};
+using posixio::FileHandle;
 
 struct OpenedFile
 {

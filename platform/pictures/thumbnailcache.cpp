@@ -30,17 +30,6 @@ namespace {
 
 const char FailFolder[] = "fail/orvalis-1.0";
 
-// A descriptor closed with its scope.
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // One of the cache's own folders (`folder` under the root), opened without following
 // links; made, and made private, when `create`.
 int openCacheFolder(const QString &root, const QString &folder, bool create)
@@ -133,8 +122,8 @@ QImage ThumbnailCache::find(const QString &absolutePath, qint64 mtime, int pixel
         if (f.side < sideFor(pixels))
             continue; // an enlargement would be soft
         const int side = f.side;
-        const Descriptor dir{openCacheFolder(m_root, QString::fromUtf16(f.name), false)};
-        QImage image = readEntry(dir.fd, name, side);
+        const posixio::FileHandle dir{openCacheFolder(m_root, QString::fromUtf16(f.name), false)};
+        QImage image = readEntry(dir.get(), name, side);
         // Some writers give the time with a fraction; the whole seconds must match.
         const QString entryTime = image.text(u"Thumb::MTime"_s).section(u'.', 0, 0);
         if (!image.isNull() && image.text(u"Thumb::URI"_s) == uri && entryTime == time)
@@ -148,8 +137,8 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
 {
     // The standard wants the cache private to its user; a folder of it that is a link or
     // another user's is not written into.
-    const Descriptor dir{openCacheFolder(m_root, folder, true)};
-    if (dir.fd < 0)
+    const posixio::FileHandle dir{openCacheFolder(m_root, folder, true)};
+    if (dir.get() < 0)
         return false;
 
     QByteArray bytes;
@@ -166,13 +155,13 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
 
     const QByteArray target = QFile::encodeName(entryName(absolutePath));
     const QByteArray temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::openat(dir.fd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::openat(dir.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     const bool written = posixio::writeAll(fd, bytes.constData(), size_t(bytes.size()));
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::renameat(dir.fd, temp.constData(), dir.fd, target.constData()) != 0) {
-        ::unlinkat(dir.fd, temp.constData(), 0);
+    if (!written || !closed || ::renameat(dir.get(), temp.constData(), dir.get(), target.constData()) != 0) {
+        ::unlinkat(dir.get(), temp.constData(), 0);
         return false;
     }
     return true;
