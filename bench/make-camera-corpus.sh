@@ -6,7 +6,8 @@
 # orientation tag (6, a phone held upright) and a 160x120 embedded thumbnail of itself,
 # written by exiftool (libimage-exiftool-perl) as a camera would. Then HEIC copies of the
 # same pictures, as a phone stores them, made by heif-enc (libheif-examples, x265, quality
-# 80): OUT-heic without and OUT-heic-thumb with a 320x240 embedded thumbnail.
+# 80): OUT-heic without and OUT-heic-thumb with a 320x240 embedded thumbnail. HEIC_MAX=N
+# makes only the first N HEIC copies (each takes about 20 s to encode).
 set -euo pipefail
 export LC_ALL=C
 SRC=${1:-/tmp/perf/corpus}
@@ -36,7 +37,9 @@ done
 echo "camera corpus: $n files in $OUT"
 
 mkdir -p "$OUT-heic" "$OUT-heic-thumb"
+heic=0
 for f in "$OUT"/*.jpg; do
+  ((heic++ < ${HEIC_MAX:-1000000})) || break
   name=$(basename "$f" .jpg).heic
   # From the plain source: HEIF turns pictures with its own boxes, not with an EXIF tag.
   [[ -f $OUT-heic/$name ]] || { heif-enc -q 80 -o "$TMP/$name" "$SRC/$(basename "$f")" >/dev/null \

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pictures/thumbnailcachewriter.h"
 
+#include "core/jpeghead.h"
 #include "platform/pictures/orientation.h"
 #include "platform/pictures/thumbnailcache.h"
 
@@ -32,8 +33,18 @@ void ThumbnailCacheWriter::store(const QString &root, const QString &absolutePat
                                  QSize full, int pixels)
 {
     queue([=] {
-        ThumbnailCache(root).store(absolutePath, mtime, fileSize,
-                                   uprightImage(picture, orientation), full, pixels);
+        // Scaled to the entry's size first, then turned: turning the entry's few pixels
+        // costs less than turning the decode.
+        const bool swaps = OrientationSwapsAxes(orientation);
+        const QSize upright = turned(picture.size(), swaps);
+        const int side = ThumbnailCache::sideFor(pixels);
+        QImage entry = picture;
+        if (upright.width() > side || upright.height() > side) {
+            const QSize stored = turned(upright.scaled(side, side, Qt::KeepAspectRatio), swaps);
+            entry = picture.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        ThumbnailCache(root).store(absolutePath, mtime, fileSize, uprightImage(entry, orientation),
+                                   full, pixels);
     });
 }
 
