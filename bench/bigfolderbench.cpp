@@ -11,7 +11,7 @@
 // thread is the answer time. A load still running after LOAD_LIMIT_S seconds is stopped
 // (Esc) and the figures after it are those of the part loaded. The shared thumbnail cache
 // is $XDG_CACHE_HOME's: the caller makes it fresh (cold) or keeps it (warm). Prints one
-// line of "key=value" figures.
+// line of "key=value" figures, and the slowest events the window thread handled to stderr.
 
 #include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
@@ -39,6 +39,46 @@
 #include <unistd.h>
 
 namespace {
+
+// Times every event the window thread hands out, to tell what holds the probe keys up.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    struct Slow
+    {
+        double ms;
+        int type;
+        QByteArray receiver;
+    };
+    QList<Slow> slowest; // the outermost events, longest first, a few
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const int type = int(event->type());
+        const QByteArray name = receiver->metaObject()->className();
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (slowest.size() < 8 || ms > slowest.last().ms) {
+            slowest << Slow{ms, type, name};
+            std::sort(slowest.begin(), slowest.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
+            slowest.resize(std::min<qsizetype>(slowest.size(), 8));
+        }
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 class SilentDialogs : public UserDialogs
 {
@@ -160,7 +200,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bigfolderbench FOLDER [LOAD_LIMIT_S] | --commit COUNT\n");
         return 2;
@@ -175,6 +215,7 @@ int main(int argc, char *argv[])
     w.resize(1127, 657);
     w.show();
     settle(200);
+    app.slowest.clear(); // the window's first show is not the load's
 
     KeyProbe keys;
     keys.clock.start();
@@ -237,5 +278,7 @@ int main(int argc, char *argv[])
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
                 w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, loadMs, loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
+    for (const TimedApplication::Slow &slow : app.slowest)
+        std::fprintf(stderr, "slow event: %.1f ms, type %d to %s\n", slow.ms, slow.type, slow.receiver.constData());
     return 0;
 }
