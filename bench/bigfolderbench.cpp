@@ -125,16 +125,21 @@ public:
     }
 };
 
+// Sleeps in the event loop between events, as the program does: a loop that polls would
+// take a core from the workers of a two-core machine. The probe keys wake it every 10 ms.
 void waitWhile(const std::function<bool()> &busy)
 {
     while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void settle(int ms)
 {
     QElapsedTimer t;
     t.start();
+    QTimer wake; // the loop wakes up at the end, probe keys or not
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::max(1, ms));
     waitWhile([&] { return t.elapsed() < ms; });
 }
 
