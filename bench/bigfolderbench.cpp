@@ -7,6 +7,8 @@
 //   bigfolderbench --commit COUNT          "Valider" of the reversed sheet of COUNT empty
 //                                          files, then "Annuler"
 //
+// After the first screen, a jump to the end while the load runs (jump_in_load_ms, -1 when
+// the end was not shown within LOAD_LIMIT_S), and back to the top.
 // A key event is posted to the window every 10 ms throughout; its delay to the window
 // thread is the answer time. A load still running after LOAD_LIMIT_S seconds is stopped
 // (Esc) and the figures after it are those of the part loaded. The shared thumbnail cache
@@ -244,7 +246,17 @@ int main(int argc, char *argv[])
     const double openMs = clock.nsecsElapsed() / 1e6;
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
+
+    // A jump to the end while the load is still at the top: the end's cells shown, then back.
+    QScrollBar *bar = w.sheetView()->verticalScrollBar();
+    QElapsedTimer jumpClock;
+    paints.seen = false;
+    jumpClock.start();
+    bar->setValue(bar->maximum());
+    waitWhile([&] { return !paints.seen && clock.elapsed() < loadLimitMs; });
+    const double jumpInLoadMs = paints.seen ? jumpClock.nsecsElapsed() / 1e6 : -1;
     paints.armed = false;
+    bar->setValue(0);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
@@ -257,7 +269,6 @@ int main(int argc, char *argv[])
         built += w.folder().Sheet.IsValidItem(i) ? 1 : 0;
 
     // Scrolling through the whole sheet a page at a time, one page every 16 ms.
-    QScrollBar *bar = w.sheetView()->verticalScrollBar();
     const qsizetype scrollFrom = keys.delays.size();
     clock.restart();
     for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
@@ -279,9 +290,11 @@ int main(int argc, char *argv[])
     ticker.stop();
     waitWhile([&] { return !keys.posted.isEmpty(); });
 
-    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f load_ms=%.0f load_key_p99_ms=%.1f "
+    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f load_ms=%.0f "
+                "load_key_p99_ms=%.1f "
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
-                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, loadMs, loadP99,
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, jumpInLoadMs, loadMs,
+                loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
     for (const TimedApplication::Slow &slow : app.slowest)
         std::fprintf(stderr, "slow event: %.1f ms, type %d to %s\n", slow.ms, slow.type, slow.receiver.constData());
