@@ -330,6 +330,7 @@ void FormOrvalis::connectParts()
     connectSlideshow();
 
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
+    connect(m_sheet, &SheetView::shownCellsChanged, m_loader, &FolderLoader::viewChanged);
     connect(m_loader, &FolderLoader::counted, this,
             [this](int n) { setWindowTitle(tr("%n images trouvées", nullptr, n)); });
     connect(m_loader, &FolderLoader::progressed, m_progress, &QProgressBar::setValue);

@@ -7,11 +7,13 @@
 //   bigfolderbench --commit COUNT          "Valider" of the reversed sheet of COUNT empty
 //                                          files, then "Annuler"
 //
+// After the first screen, a jump to the end while the load runs (jump_in_load_ms, -1 when
+// the end was not shown within LOAD_LIMIT_S), and back to the top.
 // A key event is posted to the window every 10 ms throughout; its delay to the window
 // thread is the answer time. A load still running after LOAD_LIMIT_S seconds is stopped
 // (Esc) and the figures after it are those of the part loaded. The shared thumbnail cache
 // is $XDG_CACHE_HOME's: the caller makes it fresh (cold) or keeps it (warm). Prints one
-// line of "key=value" figures.
+// line of "key=value" figures, and the slowest events the window thread handled to stderr.
 
 #include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
@@ -39,6 +41,46 @@
 #include <unistd.h>
 
 namespace {
+
+// Times every event the window thread hands out, to tell what holds the probe keys up.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    struct Slow
+    {
+        double ms;
+        int type;
+        QByteArray receiver;
+    };
+    QList<Slow> slowest; // the outermost events, longest first, a few
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const int type = int(event->type());
+        const QByteArray name = receiver->metaObject()->className();
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (slowest.size() < 8 || ms > slowest.last().ms) {
+            slowest << Slow{ms, type, name};
+            std::sort(slowest.begin(), slowest.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
+            slowest.resize(std::min<qsizetype>(slowest.size(), 8));
+        }
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 class SilentDialogs : public UserDialogs
 {
@@ -85,16 +127,21 @@ public:
     }
 };
 
+// Sleeps in the event loop between events, as the program does: a loop that polls would
+// take a core from the workers of a two-core machine. The probe keys wake it every 10 ms.
 void waitWhile(const std::function<bool()> &busy)
 {
     while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void settle(int ms)
 {
     QElapsedTimer t;
     t.start();
+    QTimer wake; // the loop wakes up at the end, probe keys or not
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::max(1, ms));
     waitWhile([&] { return t.elapsed() < ms; });
 }
 
@@ -160,7 +207,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bigfolderbench FOLDER [LOAD_LIMIT_S] | --commit COUNT\n");
         return 2;
@@ -175,6 +222,7 @@ int main(int argc, char *argv[])
     w.resize(1127, 657);
     w.show();
     settle(200);
+    app.slowest.clear(); // the window's first show is not the load's
 
     KeyProbe keys;
     keys.clock.start();
@@ -198,7 +246,17 @@ int main(int argc, char *argv[])
     const double openMs = clock.nsecsElapsed() / 1e6;
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
+
+    // A jump to the end while the load is still at the top: the end's cells shown, then back.
+    QScrollBar *bar = w.sheetView()->verticalScrollBar();
+    QElapsedTimer jumpClock;
+    paints.seen = false;
+    jumpClock.start();
+    bar->setValue(bar->maximum());
+    waitWhile([&] { return !paints.seen && clock.elapsed() < loadLimitMs; });
+    const double jumpInLoadMs = paints.seen ? jumpClock.nsecsElapsed() / 1e6 : -1;
     paints.armed = false;
+    bar->setValue(0);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
@@ -211,7 +269,6 @@ int main(int argc, char *argv[])
         built += w.folder().Sheet.IsValidItem(i) ? 1 : 0;
 
     // Scrolling through the whole sheet a page at a time, one page every 16 ms.
-    QScrollBar *bar = w.sheetView()->verticalScrollBar();
     const qsizetype scrollFrom = keys.delays.size();
     clock.restart();
     for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
@@ -233,9 +290,13 @@ int main(int argc, char *argv[])
     ticker.stop();
     waitWhile([&] { return !keys.posted.isEmpty(); });
 
-    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f load_ms=%.0f load_key_p99_ms=%.1f "
+    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f load_ms=%.0f "
+                "load_key_p99_ms=%.1f "
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
-                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, loadMs, loadP99,
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, jumpInLoadMs, loadMs,
+                loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
+    for (const TimedApplication::Slow &slow : app.slowest)
+        std::fprintf(stderr, "slow event: %.1f ms, type %d to %s\n", slow.ms, slow.type, slow.receiver.constData());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/sheet/thumbrefill.h"
 #include "platform/pictures/qtthumbnail.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -47,7 +48,11 @@ void FolderLoader::startLoad()
     sheet.ClearThumbs();
     for (const QString &name : m_folder.FileList.names())
         sheet.AppendName(name.toStdU16String());
+    // A line per item from the start: the results come nearest the view first, not in order.
+    sheet.thumbInfo.assign(std::size_t(sheet.count()), InfoLine{});
     m_unreadable.assign(std::size_t(sheet.count()), false);
+    // The layout that follows tells where the view is; until then, the top.
+    m_viewFirst = m_viewLast = 0;
     m_folder.BeginBusy();
     m_folder.CancelFlag = false;
     start(BuildKind::Load);
@@ -78,13 +83,27 @@ void FolderLoader::startRebuild(const std::vector<int> &only)
 void FolderLoader::start(BuildKind kind)
 {
     m_kind = kind;
-    m_next = 0;
+    m_done = 0;
     if (m_folder.Sheet.count() == 0) {
         finish();
         return;
     }
+    m_names = m_folder.sheetNames();
+    QStringList paths = m_names;
+    const QDir folder(m_folder.CurrentFolder);
+    for (QString &path : paths)
+        path = folder.filePath(path);
     // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
-    m_generation = m_builder->start(m_folder.sheetPaths(), m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
+    m_generation = m_builder->start(paths, m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
+    m_builder->focus(m_viewFirst, m_viewLast);
+}
+
+void FolderLoader::viewChanged(int first, int last)
+{
+    m_viewFirst = first;
+    m_viewLast = last;
+    if (m_kind != BuildKind::None)
+        m_builder->focus(first, last);
 }
 
 void FolderLoader::onResult(const ThumbResult &result)
@@ -99,21 +118,26 @@ void FolderLoader::onResult(const ThumbResult &result)
 void FolderLoader::apply(const ThumbResult &result)
 {
     ThumbSheet &sheet = m_folder.Sheet;
-    if (m_kind == BuildKind::None || result.generation != m_generation || result.index != m_next
+    if (m_kind == BuildKind::None || result.generation != m_generation || result.index < 0
         || result.index >= sheet.count())
         return;
     const int i = result.index;
-    ++m_next;
-    const QString name = m_folder.nameAt(i);
+    ++m_done;
+    const QString name = m_names.at(i);
+    // Only the picture it was built for takes a result; nothing moves a picture during a
+    // build today, but the order of results no longer says where it stands.
+    const bool samePlace = m_folder.nameAt(i) == name;
     const bool built = result.outcome == ThumbResult::Outcome::Built;
 
     if (m_kind == BuildKind::Load) {
-        if (built)
-            sheet.thumbList[std::size_t(i)].thumbnail = builtThumbnail(m_folder, i, result);
-        sheet.thumbInfo.push_back(built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight,
-                                                       decimalSeparator())
-                                        : InfoLine{});
-        sheet.thumbInfo.back().capture = result.capture;
+        if (samePlace) {
+            if (built)
+                sheet.thumbList[std::size_t(i)].thumbnail = builtThumbnail(m_folder, i, result);
+            InfoLine &info = sheet.thumbInfo[std::size_t(i)];
+            info = built ? MakeInfoLine(result.fileSize, result.pictureWidth, result.pictureHeight, decimalSeparator())
+                         : InfoLine{};
+            info.capture = result.capture;
+        }
         if (!built) {
             m_unreadable[std::size_t(i)] = true;
             emit pictureFailed(name, result.outcome, result.errorText);
@@ -121,20 +145,20 @@ void FolderLoader::apply(const ThumbResult &result)
                 return;
         }
         emit cellBuilt(i, true);
-        emit counted(i + 1);
-        emit progressed(i);
+        emit counted(m_done);
+        emit progressed(m_done - 1);
         if (m_folder.CancelFlag)
             cancelRemainingLoad();
-        else if (m_next == sheet.count())
+        else if (m_done == sheet.count())
             finish();
         return;
     }
 
     // Size rebuild. A picture that failed at the load stays blank; one that fails now
     // (gone since the load) ends the rebuild.
-    emit progressed(i);
-    if (!m_wanted[std::size_t(i)]) {
-        if (m_next == sheet.count())
+    emit progressed(m_done - 1);
+    if (!m_wanted[std::size_t(i)] || !samePlace) {
+        if (m_done == sheet.count())
             finish();
         return;
     }
@@ -159,7 +183,7 @@ void FolderLoader::apply(const ThumbResult &result)
     if (!info.capture.time.known())
         info.capture = result.capture;
     emit cellBuilt(i, false);
-    if (m_next == sheet.count())
+    if (m_done == sheet.count())
         finish();
 }
 
@@ -176,12 +200,8 @@ void FolderLoader::cancelRemainingLoad()
 {
     // The rest of the pictures stay without thumbnail; the progress bar still runs out.
     m_builder->cancel();
-    ThumbSheet &sheet = m_folder.Sheet;
-    while (m_next < sheet.count()) {
-        sheet.thumbInfo.push_back(InfoLine{});
-        emit progressed(m_next);
-        ++m_next;
-    }
+    for (; m_done < m_folder.Sheet.count(); ++m_done)
+        emit progressed(m_done);
     finish();
 }
 
@@ -199,12 +219,7 @@ void FolderLoader::stop()
     if (m_kind == BuildKind::None)
         return;
     m_builder->cancel();
-    const BuildKind kind = m_kind;
     m_kind = BuildKind::None;
-    // Keep the information list parallel to the names for what was not reached.
-    if (kind == BuildKind::Load)
-        while (int(m_folder.Sheet.thumbInfo.size()) < m_folder.Sheet.count())
-            m_folder.Sheet.thumbInfo.push_back(InfoLine{});
     emit progressed(0);
     m_folder.EndBusy();
 }

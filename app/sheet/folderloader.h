@@ -11,8 +11,9 @@
 struct FolderSheet;
 
 // Builds the thumbnails of the shown folder through the worker pool and applies the results
-// to the sheet strictly in order: the folder load, and the rebuild after a size change.
-// Holds BusyFlag from the start of a build to its end. Window thread only.
+// to the sheet: the folder load, and the rebuild after a size change. The cells the view
+// shows, then those nearest them, are built first (again after each scroll); every picture
+// is visited once. Holds BusyFlag from the start of a build to its end. Window thread only.
 class FolderLoader : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     void cancel();
     // Drops the running build at once, whatever its kind.
     void stop();
+    // The view shows cells first..last: the build goes on from there.
+    void viewChanged(int first, int last);
 
     bool isBuilding() const { return m_kind != BuildKind::None; }
     BuildKind kind() const { return m_kind; }
@@ -39,7 +42,7 @@ public:
 signals:
     // A cell got its thumbnail (or its failure) and should be painted.
     void cellBuilt(int index, bool highlighting);
-    // The load has reached `count` pictures.
+    // The load has visited `count` pictures.
     void counted(int count);
     void progressed(int value);
     // A picture could not be read; the build goes on unless it was a rebuild.
@@ -57,7 +60,9 @@ private:
     ThumbnailBuilder *m_builder = nullptr;
     BuildKind m_kind = BuildKind::None;
     quint64 m_generation = 0;
-    int m_next = 0; // next index the build will apply
+    int m_done = 0; // results applied, in whatever order they came
+    int m_viewFirst = 0, m_viewLast = 0; // the cells the view shows
+    QStringList m_names; // the sheet's names when the build started: a result is for its place only
     bool m_applying = false; // a result is being applied (its message box may be open)
     std::vector<bool> m_unreadable; // per item: reading it failed at the load
     std::vector<bool> m_wanted; // rebuild: the items to build

@@ -185,6 +185,7 @@ void SheetView::keepShownCells()
     const int first = top / std::max(1, g.CellHeight) * columns;
     const int last = ((top + viewport()->height()) / std::max(1, g.CellHeight) + 1) * columns - 1;
     m_refill->viewChanged(first, std::min(last, m_folder.Sheet.count() - 1));
+    emit shownCellsChanged(first, std::min(last, m_folder.Sheet.count() - 1));
 }
 
 void SheetView::showSlide(const QImage &canvas)

@@ -104,6 +104,8 @@ signals:
     // Files or a folder dropped from another program (absolute paths), to land before the
     // item at `at` (the sheet's count: at the end); `move` when Shift was held.
     void filesDropped(const QStringList &paths, int at, bool move);
+    // The view shows cells first..last now (after a scroll, a jump or a layout).
+    void shownCellsChanged(int first, int last);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

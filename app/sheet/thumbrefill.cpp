@@ -7,6 +7,7 @@
 #include "platform/pictures/qtthumbnail.h"
 #include "platform/pictures/thumbnailbuilder.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -79,10 +80,16 @@ void ThumbRefill::viewChanged(int first, int last)
     m_wanted = std::move(wanted);
     m_size = side;
     QStringList paths;
+    QList<QSize> sizes; // as the load read them: the cache's entry is all a refill reads
     paths.reserve(qsizetype(m_wanted.size()));
-    for (const Wanted &w : m_wanted)
-        paths << m_folder.pathOf(w.name);
-    m_generation = m_builder->start(paths, side, qGuiApp->devicePixelRatio());
+    sizes.reserve(qsizetype(m_wanted.size()));
+    const QDir folder(m_folder.CurrentFolder);
+    for (const Wanted &w : m_wanted) {
+        paths << folder.filePath(w.name);
+        const InfoLine *info = std::size_t(w.index) < sheet.thumbInfo.size() ? &sheet.thumbInfo[std::size_t(w.index)] : nullptr;
+        sizes << (info && info->width > 0 && info->height > 0 ? QSize(info->width, info->height) : QSize());
+    }
+    m_generation = m_builder->start(paths, sizes, side, qGuiApp->devicePixelRatio());
 }
 
 void ThumbRefill::onResult(const ThumbResult &result)

@@ -48,8 +48,9 @@ QImage scaledUpright(const QImage &picture, int orientation, int fullWidth, int 
 
 // Worker side: everything about one picture. Sets *placeholder when the picture is to be
 // shown as the placeholder, which the builder's thread fills in. `cancelled` stops a long
-// decode; the result is then of no use to anybody.
-ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
+// decode; the result is then of no use to anybody. With a `known` upright size, the
+// thumbnail only: neither that size nor the capture is read again.
+ThumbResult buildOne(const QString &path, QSize known, int thumbSize, ThumbRenderer render,
                      const PictureOptions &options, const QString &cacheRoot,
                      ThumbnailCacheWriter *cacheWriter, const std::function<bool()> &cancelled,
                      bool *placeholder)
@@ -69,12 +70,12 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     result.fileSize = quint64(info.st_size);
     // The capture time comes with every outcome but Missing: from the EXIF the decode
     // read, else from the few bytes that hold it.
-    const auto captureFrom = [&](const ExifFacts *known) {
+    const auto captureFrom = [&](const ExifFacts *facts) {
         if (std::optional<PictureCapture> video = videoCapture(path)) {
             result.capture = *video;
             return;
         }
-        result.capture = captureOf(known ? *known : PictureRegistry::instance().readExif(path),
+        result.capture = captureOf(facts ? *facts : PictureRegistry::instance().readExif(path),
                                    info.st_mtim);
     };
 
@@ -89,7 +90,9 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     if (shared) {
         const QImage cached = cache.find(absolute, mtime, thumbSize);
         ExifFacts exif;
-        const QSize full = cached.isNull() ? QSize() : registry.readSize(path, true, &exif);
+        const QSize full = cached.isNull() ? QSize()
+                : known.isValid()          ? known
+                                           : registry.readSize(path, true, &exif);
         if (full.isValid() && !full.isEmpty()) {
             result.outcome = Outcome::Built;
             result.pictureWidth = full.width();
@@ -97,7 +100,8 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
             result.thumbnail = render(cached, full.width(), full.height(), thumbSize);
             if (video)
                 paintFilmStrip(&result.thumbnail, full.width(), full.height());
-            captureFrom(&exif);
+            if (!known.isValid())
+                captureFrom(&exif);
             return result;
         }
     }
@@ -110,7 +114,7 @@ ThumbResult buildOne(const QString &path, int thumbSize, ThumbRenderer render,
     request.embeddedThumbnail = options.embeddedThumbnails;
     request.turnLater = true;
     DecodedPicture decoded = registry.read(request);
-    if (decoded.status != Status::NotFound && decoded.status != Status::Cancelled)
+    if (decoded.status != Status::NotFound && decoded.status != Status::Cancelled && !known.isValid())
         captureFrom(decoded.exifRead ? &decoded.exif : nullptr);
     switch (decoded.status) {
     case Status::Ok:
@@ -173,14 +177,24 @@ ThumbnailBuilder::~ThumbnailBuilder()
 
 quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize, qreal devicePixelRatio)
 {
+    return start(paths, {}, thumbSize, devicePixelRatio);
+}
+
+quint64 ThumbnailBuilder::start(const QStringList &paths, const QList<QSize> &knownSizes, int thumbSize,
+                                qreal devicePixelRatio)
+{
     m_pool.clear();
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_paths = paths;
+    m_knownSizes = knownSizes;
     m_devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     m_thumbSize = std::max(1, qRound(thumbSize * m_devicePixelRatio));
     m_buildRenderer = m_renderer ? m_renderer : renderThumbnail;
     m_options = pictureOptions();
     m_cacheRoot = ThumbnailCache::defaultRoot();
+    // A new queue: jobs of the old build still running take nothing from this one.
+    m_queue = std::make_shared<Queue>();
+    m_queue->order = NearestFirst(int(m_paths.size()));
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -206,10 +220,20 @@ void ThumbnailBuilder::cancel()
     m_pool.clear();
     m_generation.fetch_add(1);
     m_running = false;
+    m_queue.reset();
     m_arrived.clear();
     m_paths.clear();
+    m_knownSizes.clear();
     m_nextSubmit = 0;
     m_nextEmit = 0;
+}
+
+void ThumbnailBuilder::focus(int first, int last)
+{
+    if (!m_running || !m_queue)
+        return;
+    const std::lock_guard<std::mutex> hold(m_queue->lock);
+    m_queue->order.focus(first, last);
 }
 
 void ThumbnailBuilder::setRenderer(ThumbRenderer renderer)
@@ -237,8 +261,8 @@ void ThumbnailBuilder::submitMore()
     const quint64 generation = m_generation.load();
     const qsizetype limit = std::min(m_paths.size(), m_nextEmit + m_aheadLimit);
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
-        const int index = int(m_nextSubmit);
-        m_pool.start([this, generation, index, path = m_paths.at(index),
+        // The job takes its path when it begins, so that a focus() meanwhile counts.
+        m_pool.start([this, generation, queue = m_queue, paths = m_paths, known = m_knownSizes,
                       thumbSize = m_thumbSize, ratio = m_devicePixelRatio,
                       render = m_buildRenderer, options = m_options,
                       cacheRoot = m_cacheRoot] {
@@ -247,10 +271,19 @@ void ThumbnailBuilder::submitMore()
             const auto stale = [this, generation] {
                 return m_generation.load(std::memory_order_relaxed) != generation;
             };
-            if (stale())
+            int index = -1;
+            qsizetype place = 0;
+            {
+                const std::lock_guard<std::mutex> hold(queue->lock);
+                if (stale())
+                    return;
+                index = queue->order.next();
+                place = queue->taken++;
+            }
+            if (index < 0)
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(path, thumbSize, render, options, cacheRoot,
+            ThumbResult result = buildOne(paths.at(index), known.value(index), thumbSize, render, options, cacheRoot,
                                           &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;
@@ -260,17 +293,17 @@ void ThumbnailBuilder::submitMore()
             // The destructor waits for this job, so `this` is alive here; the posted call
             // is discarded with the builder if it goes first.
             QMetaObject::invokeMethod(
-                    this, [this, result, placeholder] { accept(result, placeholder); },
+                    this, [this, place, result, placeholder] { accept(place, result, placeholder); },
                     Qt::QueuedConnection);
         });
     }
 }
 
-void ThumbnailBuilder::accept(const ThumbResult &result, bool placeholder)
+void ThumbnailBuilder::accept(qsizetype place, const ThumbResult &result, bool placeholder)
 {
     if (!m_running || result.generation != m_generation.load())
         return;
-    ThumbResult &kept = m_arrived[result.index] = result;
+    ThumbResult &kept = m_arrived[place] = result;
     if (placeholder) {
         // Drawn at the first failure: its text starts the fonts, which a folder of good
         // pictures never needs before its first thumbnail.

@@ -3,18 +3,23 @@
 #pragma once
 
 #include "core/capturetime.h"
+#include "core/nearestfirst.h"
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/thumbnailcachewriter.h"
 
 #include <QImage>
 #include <QMetaType>
+#include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 
 // One picture's thumbnail, or why there is none.
 struct ThumbResult
@@ -47,8 +52,9 @@ using ThumbRenderer = QImage (*)(const QImage &picture, int fullWidth, int fullH
                                  int thumbSize);
 
 // Builds the thumbnails of a folder's pictures on a pool of worker threads and hands them
-// back on the builder's own thread, strictly in index order. Workers decode and render
-// QImages only; everything else (results, signals, state) stays on the builder's thread.
+// back on the builder's own thread, each path once, in index order unless focus() asks for
+// other paths first. Workers decode and render QImages only; everything else (results,
+// signals, state) stays on the builder's thread.
 //
 // Every function, the constructor and the destructor are for the builder's thread only
 // (the thread it lives in, which must run an event loop). Do not delete the builder
@@ -72,10 +78,19 @@ public:
     // of this moment. Never emits from inside the call: even an empty list gets its
     // finished() later, from the event loop. Returns the new build's generation.
     quint64 start(const QStringList &paths, int thumbSize, qreal devicePixelRatio = 1.0);
+    // As start(), for pictures built before whose upright size the caller knows (`knownSizes`,
+    // by index; an invalid size counts as unknown): their thumbnails only. The capture is not
+    // read, nor the size when the shared cache has the thumbnail; such a result carries the
+    // known size.
+    quint64 start(const QStringList &paths, const QList<QSize> &knownSizes, int thumbSize,
+                  qreal devicePixelRatio = 1.0);
     // Drops everything of the current build: neither resultReady nor finished is emitted
     // for it any more. The generation moves on, so generation() no longer matches it, and
     // the decodes running for it stop early (start() of another build does the same).
     void cancel();
+    // The paths first..last, then those nearest them, go before the rest of the running
+    // build: a worker takes the nearest path not taken yet when it begins a job.
+    void focus(int first, int last);
 
     // The renderer of the builds started from now on; nullptr restores the default.
     void setRenderer(ThumbRenderer renderer);
@@ -86,22 +101,32 @@ public:
     int workerCount() const;
 
 signals:
-    // One per path, strictly in index order 0, 1, 2, ..., each carrying its generation.
-    // The next one waits until the slot of the previous returns, also when that slot runs
-    // a nested event loop (a message box). A slot may call start() or cancel().
+    // One per path, each carrying its generation and its index, in the order the workers
+    // took them: 0, 1, 2, ... while focus() is not called. The next one waits until the
+    // slot of the previous returns, also when that slot runs a nested event loop (a message
+    // box). A slot may call start(), cancel() or focus().
     void resultReady(const ThumbResult &result);
     // After the last resultReady of a build that was neither cancelled nor replaced.
     void finished(quint64 generation);
 
 private:
+    // The paths of one build not taken by a worker yet, shared with its jobs.
+    struct Queue
+    {
+        std::mutex lock;
+        NearestFirst order;
+        qsizetype taken = 0; // how many were handed out: a result's place in the delivery
+    };
+
     void submitMore();
-    void accept(const ThumbResult &result, bool placeholder);
+    void accept(qsizetype place, const ThumbResult &result, bool placeholder);
     void deliver();
 
     QThreadPool m_pool;
     // Written on the builder's thread, read by workers to skip jobs of an old build.
     std::atomic<quint64> m_generation {0};
     QStringList m_paths;
+    QList<QSize> m_knownSizes; // by index, the running build's
     int m_thumbSize = 0; // in device pixels
     qreal m_devicePixelRatio = 1.0;
     PictureOptions m_options; // the running build's, taken at start()
@@ -109,13 +134,14 @@ private:
     ThumbnailCacheWriter m_cacheWriter; // for every build, cancelled ones too
     ThumbRenderer m_renderer = nullptr; // as set
     ThumbRenderer m_buildRenderer = nullptr; // the running build's, never null while running
-    int m_aheadLimit = 0; // jobs submitted ahead of the next index to emit
+    std::shared_ptr<Queue> m_queue; // the running build's
+    int m_aheadLimit = 0; // jobs submitted ahead of the next result to emit
     qsizetype m_nextSubmit = 0;
-    qsizetype m_nextEmit = 0;
+    qsizetype m_nextEmit = 0; // the place, in the order taken, of the next result to emit
     bool m_running = false;
     bool m_delivering = false;
     // Drawn here rather than in workers (text may need the GUI thread), at the first failure.
     QImage m_placeholder;
     int m_placeholderSize = 0;
-    std::map<qsizetype, ThumbResult> m_arrived; // reorder buffer, bounded by m_aheadLimit
+    std::map<qsizetype, ThumbResult> m_arrived; // by place; bounded by m_aheadLimit
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet taller than many screens: only the cells near the view keep their pixels.
 #include "app/formorvalis.h"
+#include "app/sheet/folderloader.h"
 #include "app/sheet/sheetaccessible.h"
 #include "app/sheet/sheetview.h"
 #include "core/geometry.h"
@@ -13,6 +14,9 @@
 #include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -144,6 +148,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hasPixels(w, 1), 20000);
         QTRY_VERIFY(near(shownColour(w, 1), colourOf(2)));
         QVERIFY(near(shownColour(w, 0), colourOf(0)));
+    }
+
+    // The user jumps to the end while the load is still at the top: the load goes on from
+    // the end, visits every picture once, and each cell holds its own picture.
+    void aJumpDuringTheLoadBuildsTheEndFirst()
+    {
+        for (int i = 0; i < Pictures; ++i)
+            QVERIFY(makePicture(path(nameOf(i)), 40, 30, colourOf(i)));
+        FormOrvalis &w = startWindow(QSize(700, 400));
+        auto *loader = w.findChild<FolderLoader *>();
+        QVERIFY(loader);
+        QList<int> built;
+        connect(loader, &FolderLoader::cellBuilt, this, [&](int index) { built << index; });
+        QVERIFY(w.openFolder(m_dir->path()));
+        QVERIFY(w.isBuilding());
+        QScrollBar *bar = w.sheetView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(!w.folder().Sheet.IsValidItem(Pictures - 1)); // not reached yet
+        QVERIFY(loadEnded());
+
+        QList<int> sorted = built;
+        std::sort(sorted.begin(), sorted.end());
+        QList<int> every(Pictures);
+        std::iota(every.begin(), every.end(), 0);
+        QCOMPARE(sorted, every); // each picture once
+        // The last row before the middle, the middle before the rows above it.
+        const int columns = w.folder().Sheet.geometry.ColumnCount;
+        QVERIFY(columns > 1);
+        for (int i = Pictures - columns; i < Pictures; ++i)
+            QVERIFY2(built.indexOf(i) < built.indexOf(Pictures / 2), qPrintable(QString::number(built.indexOf(i))));
+        QVERIFY(built.indexOf(Pictures / 2) < built.indexOf(Pictures / 4));
+
+        for (int i = 0; i < Pictures; ++i) {
+            QCOMPARE(itemName(w, i), nameOf(i));
+            QVERIFY(w.folder().Sheet.IsValidItem(i));
+            QCOMPARE(w.folder().infoText(i).section(u'(', 1), QStringLiteral("40 x 30)"));
+        }
+        QCOMPARE(w.windowTitle(), QStringLiteral("%1 images trouvées").arg(Pictures));
+        QVERIFY(near(shownColour(w, Pictures - 1), colourOf(Pictures - 1)));
+
+        // A mark set now stays with its picture through a scroll away and back.
+        const int marked = Pictures - 2;
+        clickItem(w, marked, Qt::ControlModifier);
+        bar->setValue(0);
+        QTRY_VERIFY_WITH_TIMEOUT(hasPixels(w, 0), 20000);
+        QTRY_VERIFY(!hasPixels(w, marked));
+        QVERIFY(near(shownColour(w, 0), colourOf(0)));
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY_WITH_TIMEOUT(hasPixels(w, marked), 20000);
+        QCOMPARE(selectedItems(w), QList<int>{marked});
+        const QImage cell = w.sheetView()->surface()->grab(w.sheetView()->cellRect(marked)).toImage();
+        QCOMPARE(cell.pixel(2, 2), qRgb(255, 255, 0));
+        QVERIFY(near(cell.pixel(40, 40), colourOf(marked)));
     }
 
     void accessibleCellsAreMadeOnDemand()

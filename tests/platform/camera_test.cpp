@@ -88,6 +88,7 @@ private slots:
     void sharedCacheValidity();
     void sharedCacheLeavesItselfAlone();
     void sharedCacheKeepsEveryEntryAtAQuickClose();
+    void knownSizesReadTheEntryOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -389,6 +390,37 @@ void CameraTest::sharedCacheKeepsEveryEntryAtAQuickClose()
             QVERIFY2(isRed(entry.pixelColor(48, 118)), qPrintable(path));
         }
     }
+}
+
+// A refill knows the picture's size and capture from the load: with the shared cache's entry
+// it reads nothing else of the file; without one it decodes as usual.
+void CameraTest::knownSizesReadTheEntryOnly()
+{
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(u"cache-known"_s)));
+    const QString cached = m_dir.filePath(u"cached.jpg"_s), fresh = m_dir.filePath(u"fresh.jpg"_s);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(writeBytes(cached, withExif(jpegBytes(picture), 1)));
+    QVERIFY(writeBytes(fresh, withExif(jpegBytes(picture), 1)));
+    OptionsGuard options(PictureOptions {true, true, true});
+    const ThumbResult first = buildThumbnail(cached, 72);
+    QCOMPARE(first.outcome, ThumbResult::Outcome::Built);
+    QVERIFY(first.capture.time.known());
+
+    ThumbnailBuilder builder(1);
+    QList<ThumbResult> results;
+    connect(&builder, &ThumbnailBuilder::resultReady, this, [&](const ThumbResult &r) { results << r; });
+    QSignalSpy finished(&builder, &ThumbnailBuilder::finished);
+    // A size the file does not have: taken as given, so the file's head was not read.
+    builder.start({cached, fresh}, {QSize(64, 48), QSize(64, 48)}, 72);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results[0].outcome, ThumbResult::Outcome::Built);
+    QCOMPARE(QSize(results[0].pictureWidth, results[0].pictureHeight), QSize(64, 48));
+    QVERIFY(!results[0].capture.time.known());
+    QVERIFY(isRed(results[0].thumbnail.pixelColor(36, 36)));
+    QCOMPARE(QSize(results[1].pictureWidth, results[1].pictureHeight), QSize(640, 480)); // decoded
+    QVERIFY(isRed(results[1].thumbnail.pixelColor(36, 36)));
 }
 
 QTEST_MAIN(CameraTest)

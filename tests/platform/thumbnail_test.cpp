@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 using Outcome = ThumbResult::Outcome;
 
@@ -430,6 +433,51 @@ private slots:
         QVERIFY(finished.wait());
         QCOMPARE(finished.first().first().value<quint64>(), generation);
         QCOMPARE(results.size(), 0);
+    }
+
+    // focus() sends the workers to the paths the user looks at: those come before the
+    // others, and every path still comes once, with its own picture.
+    void focusTakesTheNearestPathsFirst()
+    {
+        constexpr int Count = 60;
+        QTemporaryDir dir;
+        QStringList paths;
+        const auto colourOf = [](int i) { return QColor::fromHsv(i * 6, 255, 255); };
+        for (int i = 0; i < Count; ++i) {
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(colourOf(i));
+            paths << dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(picture.save(paths.last()));
+        }
+        ThumbnailBuilder builder(1);
+        Recorder recorder(&builder);
+        builder.start(paths, Side);
+        builder.focus(Count - 10, Count - 1);
+        QTRY_COMPARE(recorder.finished.size(), 1);
+
+        QList<int> order;
+        for (const ThumbResult &r : recorder.results) {
+            order << r.index;
+            QVERIFY(near(r.thumbnail.pixel(Side / 2, Side / 2), colourOf(r.index), 12));
+        }
+        QList<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QList<int> every(Count);
+        std::iota(every.begin(), every.end(), 0);
+        QCOMPARE(sorted, every);
+        // Only the few jobs begun before the focus came go from the top.
+        for (int i = Count - 10; i < Count; ++i)
+            QVERIFY2(order.indexOf(i) < order.indexOf(Count / 2), qPrintable(QString::number(i)));
+        QVERIFY(order.indexOf(Count - 11) < order.indexOf(Count / 2));
+
+        // Without focus, index order.
+        recorder.results.clear();
+        builder.start(paths, Side);
+        QTRY_COMPARE(recorder.finished.size(), 2);
+        order.clear();
+        for (const ThumbResult &r : recorder.results)
+            order << r.index;
+        QCOMPARE(order, every);
     }
 
     // One result at a time: a slot that runs a nested event loop (a message box) is not
