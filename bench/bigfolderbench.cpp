@@ -199,6 +199,8 @@ int main(int argc, char *argv[])
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
     paints.armed = false;
+    // Told at once: a 100 000-picture run is often stopped before its end.
+    std::fprintf(stderr, "open_ms=%.0f first_cell_ms=%.0f\n", openMs, firstCellMs);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
