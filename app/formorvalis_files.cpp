@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 
 #include <algorithm>
