@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <sys/resource.h>
@@ -96,6 +97,15 @@ void settle(int ms)
     QElapsedTimer t;
     t.start();
     waitWhile([&] { return t.elapsed() < ms; });
+}
+
+// The window thread's processor time: what the folder change costs, whatever else the
+// machine runs.
+double threadCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 long peakMegabytes()
@@ -194,13 +204,15 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     paints.armed = true;
     clock.start();
+    const double cpuBefore = threadCpuMs();
     w.openFolder(folderPath);
     const double openMs = clock.nsecsElapsed() / 1e6;
+    const double openCpuMs = threadCpuMs() - cpuBefore;
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
     paints.armed = false;
     // Told at once: a 100 000-picture run is often stopped before its end.
-    std::fprintf(stderr, "open_ms=%.0f first_cell_ms=%.0f\n", openMs, firstCellMs);
+    std::fprintf(stderr, "open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f\n", openMs, openCpuMs, firstCellMs);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
@@ -235,9 +247,9 @@ int main(int argc, char *argv[])
     ticker.stop();
     waitWhile([&] { return !keys.posted.isEmpty(); });
 
-    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f load_ms=%.0f load_key_p99_ms=%.1f "
+    std::printf("pictures=%d built=%d%s open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f load_ms=%.0f load_key_p99_ms=%.1f "
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
-                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, loadMs, loadP99,
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, openCpuMs, firstCellMs, loadMs, loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
     return 0;
 }

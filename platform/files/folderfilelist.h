@@ -72,6 +72,7 @@ public:
 
 private:
     void setCompanions(const QStringList &others);
+    void indexNames() const;
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
@@ -79,7 +80,8 @@ private:
     QStringList m_names;
     CompanionMap m_companions;
     LeftOut m_leftOut;
-    // Exact names, and case-folded names to the first of them in the list.
-    QHash<QString, int> m_exact;
-    QHash<QString, int> m_folded;
+    // Exact names, and case-folded names to the first of them in the list; made when first
+    // asked for.
+    mutable QHash<QString, int> m_exact;
+    mutable QHash<QString, int> m_folded;
 };
