@@ -3,6 +3,7 @@
 #include "app/formorvalis.h"
 #include "app/panels/namelist.h"
 #include "app/viewing/slideshow.h"
+#include "platform/pictures/qtthumbnail.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/app/windowfixture.h"
@@ -105,6 +106,38 @@ private slots:
                  QStringLiteral("  %1   ( 40 x 30 )").arg(path(nameOf(row))));
         // Names are shown, never edited in place.
         QVERIFY(!list()->findChild<QLineEdit *>());
+    }
+
+    void latestFolderChangeWins()
+    {
+        QTemporaryDir second, third;
+        for (int k = 0; k < 120; ++k)
+            QVERIFY(makePicture(second.filePath(QStringLiteral("s%1.png").arg(k)), 40, 30, Qt::red));
+        QStringList thirdNames;
+        for (int k = 0; k < 40; ++k) {
+            thirdNames << QStringLiteral("t%1.png").arg(k);
+            QVERIFY(makePicture(third.filePath(thirdNames.last()), 40, 30, Qt::blue));
+        }
+        FolderFileList::sortNames(thirdNames);
+        // The second folder's load is still running when the third is asked for.
+        QVERIFY(m_w->openFolder(second.path()));
+        QVERIFY(m_w->isBuilding());
+        QVERIFY(m_w->openFolder(third.path()));
+        QVERIFY(loadEnded());
+        QCOMPARE(m_w->folder().CurrentFolder, third.path());
+        QCOMPARE(sheetNames(*m_w), thirdNames);
+        QCOMPARE(list()->names(), thirdNames);
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("40 images trouvées"));
+        int painted = 0;
+        for (int i = 0; i < m_w->folder().Sheet.count(); ++i) {
+            const QImage *thumb = thumbImage(m_w->folder().Sheet.thumbList[std::size_t(i)].thumbnail);
+            if (!thumb || thumb->isNull())
+                continue;
+            ++painted;
+            QCOMPARE(thumb->pixelColor(thumb->width() / 2, thumb->height() / 2), QColor(Qt::blue));
+        }
+        QCOMPARE(painted, int(thirdNames.size()));
+        QVERIFY(m_dialogs->messages.isEmpty());
     }
 
     void slideshowWalksTheListToItsEnd()
