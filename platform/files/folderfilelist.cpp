@@ -149,6 +149,33 @@ void FolderFileList::update()
         setCompanions(others);
 }
 
+void FolderFileList::forget(const QStringList &names)
+{
+    // Found through the index and compacted in one pass; the index follows the moved names
+    // rather than being made again.
+    indexNames();
+    std::vector<int> moved(std::size_t(m_names.size()));
+    std::iota(moved.begin(), moved.end(), 0);
+    for (const QString &name : names) {
+        if (const auto it = m_exact.constFind(name); it != m_exact.cend())
+            moved[std::size_t(*it)] = -1;
+        m_companions.remove(name);
+    }
+    int kept = 0;
+    for (int i = 0; i < int(m_names.size()); ++i) {
+        if (moved[std::size_t(i)] < 0)
+            continue;
+        if (kept != i)
+            m_names[kept] = std::move(m_names[i]);
+        moved[std::size_t(i)] = kept++;
+    }
+    m_names.resize(kept);
+    m_exact.removeIf([&moved](QHash<QString, int>::iterator it) { return moved[std::size_t(*it)] < 0; });
+    for (int &index : m_exact)
+        index = moved[std::size_t(index)];
+    m_folded.clear();
+}
+
 void FolderFileList::indexNames() const
 {
     // Made on the first look-up, not at the folder change: a folder of 100 000 names is
@@ -156,9 +183,17 @@ void FolderFileList::indexNames() const
     if (!m_exact.isEmpty() || m_names.isEmpty())
         return;
     m_exact.reserve(m_names.size());
+    for (int i = 0; i < int(m_names.size()); ++i)
+        m_exact.insert(m_names[i], i);
+}
+
+void FolderFileList::indexFoldedNames() const
+{
+    // Only a name not spelt exactly needs it, which is rare.
+    if (!m_folded.isEmpty() || m_names.isEmpty())
+        return;
     m_folded.reserve(m_names.size());
     for (int i = 0; i < int(m_names.size()); ++i) {
-        m_exact.insert(m_names[i], i);
         const QString folded = m_names[i].toCaseFolded();
         if (!m_folded.contains(folded))
             m_folded.insert(folded, i);
@@ -291,6 +326,7 @@ int FolderFileList::IndexOf(const QString &name) const
     indexNames();
     if (const auto exact = m_exact.constFind(name); exact != m_exact.cend())
         return *exact;
+    indexFoldedNames();
     return m_folded.value(name.toCaseFolded(), -1);
 }
 

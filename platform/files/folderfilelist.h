@@ -36,6 +36,9 @@ public:
 
     // Re-reads the folder, whose content may have changed on disk.
     void update();
+    // The listed pictures `names` have left the folder with their companions: they leave the
+    // list, which keeps its order, without the folder being read again.
+    void forget(const QStringList &names);
 
     const QStringList &names() const;
     int count() const;
@@ -73,6 +76,7 @@ public:
 private:
     void setCompanions(const QStringList &others);
     void indexNames() const;
+    void indexFoldedNames() const;
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
