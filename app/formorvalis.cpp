@@ -10,6 +10,7 @@
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
 #include "app/panels/foldertree.h"
+#include "app/panels/namelist.h"
 #include "app/panels/openwithmenu.h"
 #include "app/panels/shortcutpanel.h"
 #include "app/panels/sidepages.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>

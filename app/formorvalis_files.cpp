@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -249,9 +248,11 @@ std::vector<int> FormOrvalis::selectionToAct()
 
 void FormOrvalis::dropFromSheet(const std::vector<int> &gone)
 {
+    // The files that went are taken off the listing: a folder of 100 000 is not read again.
+    if (m_folder.FileList.directory() == m_folder.CurrentFolder)
+        m_folder.FileList.forget(namesAt(gone));
     removeSheetEntries(m_folder.Sheet, gone);
     m_folder.EndBusy();
-    m_folder.FileList.update();
     refreshFileList();
     m_sheet->LayoutSheet();
     m_progress->setValue(0);

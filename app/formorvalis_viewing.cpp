@@ -6,6 +6,7 @@
 
 #include "app/dialogs/userdialogs.h"
 #include "app/panels/controlpanel.h"
+#include "app/panels/namelist.h"
 #include "app/panels/openwithmenu.h"
 #include "app/panels/sidepages.h"
 #include "app/viewing/fullscreenview.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QSlider>
 
 namespace {
@@ -39,7 +39,7 @@ void FormOrvalis::connectSlideshow()
     m_slideshow->setDelay(SlideDelay(m_controls->speedSlider()->value(), m_controls->speedSlider()->maximum()));
     connect(m_controls->stretchCheck(), &QCheckBox::toggled, m_slideshow, &Slideshow::setStretch);
     connect(m_controls->speedSlider(), &QSlider::valueChanged, this, &FormOrvalis::TrackBar1Change);
-    connect(m_pages->fileList(), &QListWidget::itemDoubleClicked, this, &FormOrvalis::showListedPictureAlone);
+    connect(m_pages->fileList(), &QListView::doubleClicked, this, &FormOrvalis::showListedPictureAlone);
     connect(m_slideshow, &Slideshow::statusText, m_fileStatus, &QLabel::setText);
     connect(m_slideshow, &Slideshow::slideFailed, this, &FormOrvalis::reportCannotShow);
     connect(m_slideshow, &Slideshow::runningChanged, this, &FormOrvalis::slideshowRunning);

@@ -6,6 +6,9 @@
 //                                          jump to its end
 //   bigfolderbench --commit COUNT          "Valider" of the reversed sheet of COUNT empty
 //                                          files, then "Annuler"
+//   bigfolderbench --edit COUNT            on a sheet of COUNT empty files: a drag of the
+//                                          first picture onto the last, a Shift range over
+//                                          all, the trash of 1 000 selected pictures
 //
 // After the first screen, a jump to the end while the load runs (jump_in_load_ms, -1 when
 // the end was not shown within LOAD_LIMIT_S), and back to the top.
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <sys/resource.h>
@@ -145,6 +149,15 @@ void settle(int ms)
     waitWhile([&] { return t.elapsed() < ms; });
 }
 
+// The window thread's processor time: what the folder change costs, whatever else the
+// machine runs.
+double threadCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 long peakMegabytes()
 {
     struct rusage usage;
@@ -201,6 +214,94 @@ int commitBench(int count)
     return 0;
 }
 
+// The window thread's time for one user action: its events, then whatever they queued.
+double actionMs(const std::function<void()> &act)
+{
+    QElapsedTimer timer;
+    timer.start();
+    act();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void mouse(QWidget *surface, QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, at, surface->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+    QApplication::sendEvent(surface, &event);
+}
+
+int editBench(int count)
+{
+    QTemporaryDir dir, state, trash;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(trash.path()));
+    for (int i = 0; i < count; ++i) {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot create the files");
+    }
+    auto dialogs = std::make_shared<SilentDialogs>();
+    FormOrvalis w(dir.path(), dialogs);
+    w.resize(1127, 657);
+    w.show();
+    w.openFolder(dir.path());
+    waitWhile([&] { return w.isBuilding(); });
+    settle(200);
+    SheetView *view = w.sheetView();
+    QWidget *surface = view->surface();
+    QScrollBar *bar = view->verticalScrollBar();
+    const ThumbSheet &sheet = w.folder().Sheet;
+    const auto centre = [&](int index) {
+        const Point o = sheet.CellOrigin(index);
+        return QPoint(o.x + sheet.geometry.CellWidth / 2, o.y + sheet.geometry.CellHeight / 2);
+    };
+    const int last = sheet.count() - 1;
+
+    // The first picture, carried to the end of the sheet and dropped on the last.
+    mouse(surface, QEvent::MouseButtonPress, centre(0));
+    bar->setValue(bar->maximum());
+    settle(100);
+    mouse(surface, QEvent::MouseMove, centre(last));
+    const double dropMs = actionMs([&] { mouse(surface, QEvent::MouseButtonRelease, centre(last)); });
+    if (w.folder().nameAt(last) != QStringLiteral("photo_000000.jpg"))
+        qFatal("the drag did not move the first picture to the end");
+    settle(100);
+
+    // A Shift range from the first picture to the last.
+    bar->setValue(0);
+    settle(100);
+    mouse(surface, QEvent::MouseButtonPress, centre(0));
+    mouse(surface, QEvent::MouseButtonRelease, centre(0));
+    bar->setValue(bar->maximum());
+    settle(100);
+    const double rangeMs = actionMs([&] {
+        mouse(surface, QEvent::MouseButtonPress, centre(last), Qt::ShiftModifier);
+        mouse(surface, QEvent::MouseButtonRelease, centre(last), Qt::ShiftModifier);
+    });
+    for (int i = 0; i < sheet.count(); ++i)
+        if (!sheet.IsSelected(i))
+            qFatal("the Shift range left picture %d out", i);
+
+    // 1 000 pictures spread over the sheet go to the trash.
+    view->ClearSelection();
+    auto &folder = const_cast<FolderSheet &>(w.folder());
+    const int step = std::max(1, count / 1000);
+    int marked = 0;
+    for (int i = 0; i < count && marked < 1000; i += step, ++marked)
+        folder.Sheet.SetSelected(i, true);
+    folder.PendingMoves = false;
+    settle(100);
+    QElapsedTimer timer;
+    timer.start();
+    const double trashMs = actionMs([&] { action(w, QStringLiteral("Supprimer")) ->trigger(); });
+    if (sheet.count() != count - marked)
+        qFatal("the trash left %d pictures", sheet.count());
+    std::printf("count=%d drop_ms=%.1f shift_range_ms=%.1f trash_%d_ms=%.1f\n", count, dropMs, rangeMs, marked,
+                trashMs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -212,6 +313,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bigfolderbench FOLDER [LOAD_LIMIT_S] | --commit COUNT\n");
         return 2;
     }
+    if (QByteArray(argv[1]) == "--edit")
+        return editBench(argc > 2 ? std::max(1, atoi(argv[2])) : 100000);
     if (QByteArray(argv[1]) == "--commit")
         return commitBench(argc > 2 ? std::max(1, atoi(argv[2])) : 1000);
     const QString folderPath = QString::fromLocal8Bit(argv[1]);
@@ -242,8 +345,10 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     paints.armed = true;
     clock.start();
+    const double cpuBefore = threadCpuMs();
     w.openFolder(folderPath);
     const double openMs = clock.nsecsElapsed() / 1e6;
+    const double openCpuMs = threadCpuMs() - cpuBefore;
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
 
@@ -257,6 +362,9 @@ int main(int argc, char *argv[])
     const double jumpInLoadMs = paints.seen ? jumpClock.nsecsElapsed() / 1e6 : -1;
     paints.armed = false;
     bar->setValue(0);
+    // Told at once: a 100 000-picture run is often stopped before its end.
+    std::fprintf(stderr, "open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f\n", openMs,
+                 openCpuMs, firstCellMs, jumpInLoadMs);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
@@ -290,11 +398,11 @@ int main(int argc, char *argv[])
     ticker.stop();
     waitWhile([&] { return !keys.posted.isEmpty(); });
 
-    std::printf("pictures=%d built=%d%s open_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f load_ms=%.0f "
-                "load_key_p99_ms=%.1f "
+    std::printf("pictures=%d built=%d%s open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f "
+                "load_ms=%.0f load_key_p99_ms=%.1f "
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
-                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, firstCellMs, jumpInLoadMs, loadMs,
-                loadP99,
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, openCpuMs, firstCellMs,
+                jumpInLoadMs, loadMs, loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
     for (const TimedApplication::Slow &slow : app.slowest)
         std::fprintf(stderr, "slow event: %.1f ms, type %d to %s\n", slow.ms, slow.type, slow.receiver.constData());

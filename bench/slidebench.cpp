@@ -6,13 +6,13 @@
 
 #include "app/dialogs/userdialogs.h"
 #include "app/formorvalis.h"
+#include "app/panels/namelist.h"
 #include "app/sheet/sheetview.h"
 #include "app/viewing/slideshow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     w.openFolder(folder);
     (void)QTest::qWaitFor([&] { return !w.isBuilding(); }, 600000);
 
-    auto *list = w.findChild<QListWidget *>(QStringLiteral("fileList"));
+    auto *list = w.findChild<NameList *>(QStringLiteral("fileList"));
     auto *timer = w.findChild<QTimer *>(QStringLiteral("slideTimer"));
     w.findChild<QSlider *>(QStringLiteral("speedSlider"))->setValue(16);
     list->setCurrentRow(0);

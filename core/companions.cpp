@@ -108,16 +108,24 @@ std::vector<int> CompanionOwners(const std::vector<std::u16string> &names, const
     for (std::size_t i = 0; i < n; ++i)
         kinds[i] = CompanionKindOf(names[i]);
     auto isPicture = [&](std::size_t i) { return i < pictures.size() && pictures[i]; };
+    const auto any = [&](auto... wanted) {
+        return std::any_of(kinds.begin(), kinds.end(), [&](CompanionKind k) { return ((k == wanted) || ...); });
+    };
 
-    // First the pictures that are neither RAW nor video: they take the RAW and the video
-    // of their stem.
-    NameIndex mainStems(fold, n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (isPicture(i) && kinds[i] == CompanionKind::None)
-            mainStems.add(stemOf(names[i]), int(i));
-    for (std::size_t i = 0; i < n; ++i)
-        if (kinds[i] == CompanionKind::Raw || kinds[i] == CompanionKind::Video)
-            owner[i] = mainStems.find(stemOf(names[i]));
+    // Most folders hold no companion at all: no index of their names is built for nothing.
+    if (any(CompanionKind::Raw, CompanionKind::Video)) {
+        // First the pictures that are neither RAW nor video: they take the RAW and the
+        // video of their stem.
+        NameIndex mainStems(fold, n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (isPicture(i) && kinds[i] == CompanionKind::None)
+                mainStems.add(stemOf(names[i]), int(i));
+        for (std::size_t i = 0; i < n; ++i)
+            if (kinds[i] == CompanionKind::Raw || kinds[i] == CompanionKind::Video)
+                owner[i] = mainStems.find(stemOf(names[i]));
+    }
+    if (!any(CompanionKind::Sidecar))
+        return owner;
 
     // Every picture left, a RAW or a video alone among them, takes the sidecars.
     NameIndex stems(fold, n);

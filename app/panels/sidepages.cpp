@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panels/sidepages.h"
 
-#include <QListWidget>
+#include "app/panels/namelist.h"
+
 #include <QPlainTextEdit>
 
 SidePages::SidePages(QWidget *previewPage, QWidget *parent)
@@ -16,14 +17,9 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
     m_info->setReadOnly(true);
     auto *notes = new QPlainTextEdit;
     notes->setAccessibleName(tr("Notes"));
-    m_fileList = new QListWidget;
+    m_fileList = new NameList;
     m_fileList->setObjectName(QStringLiteral("fileList"));
     m_fileList->setAccessibleName(tr("Liste"));
-    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // One line per name: no row measured apart, and 100 000 names laid out in batches
-    // between the window's events.
-    m_fileList->setUniformItemSizes(true);
-    m_fileList->setLayoutMode(QListView::Batched);
     addTab(previewPage, tr("Vue"));
     addTab(m_info, tr("Info"));
     addTab(notes, tr("Notes"));
@@ -32,8 +28,7 @@ SidePages::SidePages(QWidget *previewPage, QWidget *parent)
 
 void SidePages::setNames(const QStringList &names)
 {
-    m_fileList->clear();
-    m_fileList->addItems(names);
+    m_fileList->setNames(names);
 }
 
 void SidePages::setPictureInfo(const QString &text, const QStringList &companions)

@@ -4,7 +4,7 @@
 
 #include <QTabWidget>
 
-class QListWidget;
+class NameList;
 class QPlainTextEdit;
 
 // The pages under the folder tree: "Vue" (the preview), "Info", "Notes" and "Liste", the
@@ -15,7 +15,7 @@ class SidePages : public QTabWidget
 public:
     SidePages(QWidget *previewPage, QWidget *parent = nullptr);
 
-    QListWidget *fileList() const { return m_fileList; }
+    NameList *fileList() const { return m_fileList; }
     void setNames(const QStringList &names);
     // The "Info" page: what is known of the picture last pressed, then the files that go
     // with it.
@@ -26,6 +26,6 @@ public:
 private:
     static constexpr int PreviewPage = 0;
     static constexpr int ListPage = 3;
-    QListWidget *m_fileList = nullptr;
+    NameList *m_fileList = nullptr;
     QPlainTextEdit *m_info = nullptr;
 };

@@ -49,9 +49,14 @@ QStringList FolderSheet::sheetNames() const
 
 QStringList FolderSheet::sheetPaths() const
 {
-    QStringList paths = sheetNames();
-    const QDir folder(CurrentFolder);
-    for (QString &name : paths)
-        name = folder.filePath(name);
+    // The folder's part written once, as QDir::filePath writes it before any plain name.
+    const QString prefix = QDir(CurrentFolder).filePath(QStringLiteral("x")).chopped(1);
+    QStringList paths;
+    paths.reserve(Sheet.count());
+    for (const ThumbItem &item : Sheet.thumbList) {
+        QString path = prefix;
+        path.append(QStringView(item.name));
+        paths << std::move(path);
+    }
     return paths;
 }

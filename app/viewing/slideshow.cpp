@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/viewing/slideshow.h"
 
+#include "app/panels/namelist.h"
 #include "app/sheet/folderloader.h"
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetview.h"
@@ -11,11 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPainter>
 #include <QTimer>
 
-Slideshow::Slideshow(FolderSheet &folder, FolderLoader &loader, SheetView &sheet, QListWidget &list, QObject *parent)
+Slideshow::Slideshow(FolderSheet &folder, FolderLoader &loader, SheetView &sheet, NameList &list, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
     , m_loader(loader)
@@ -118,7 +118,7 @@ QString Slideshow::pathAt(int index) const
 {
     if (index < 0 || index >= m_list.count())
         return {};
-    return QDir(m_folder.FileList.directory()).filePath(m_list.item(index)->text());
+    return QDir(m_folder.FileList.directory()).filePath(m_list.nameAt(index));
 }
 
 QSize Slideshow::decodeBox() const
@@ -145,7 +145,7 @@ void Slideshow::DisplayListedPicture(int index)
     // The list shows the folder that is the current directory; the sheet now belongs to it.
     m_folder.CurrentFolder = m_folder.FileList.directory();
     const QString path = pathAt(index);
-    const QString name = m_list.item(index)->text();
+    const QString name = m_list.nameAt(index);
     const QSize box = decodeBox();
     m_waitingIndex = -1;
     if (m_last.ready && m_last.matches(path, box)) {
@@ -207,7 +207,7 @@ void Slideshow::decodeAhead()
         m_ahead.ready = true;
         if (m_waitingIndex == next && next < m_list.count()) {
             m_waitingIndex = -1;
-            land(next, m_list.item(next)->text(), Slide(m_ahead));
+            land(next, m_list.nameAt(next), Slide(m_ahead));
         }
     });
 }

@@ -11,7 +11,7 @@
 struct FolderSheet;
 class FolderLoader;
 class LatestDecode;
-class QListWidget;
+class NameList;
 class QTimer;
 class SheetView;
 
@@ -24,7 +24,7 @@ class Slideshow : public QObject
 {
     Q_OBJECT
 public:
-    Slideshow(FolderSheet &folder, FolderLoader &loader, SheetView &sheet, QListWidget &list,
+    Slideshow(FolderSheet &folder, FolderLoader &loader, SheetView &sheet, NameList &list,
               QObject *parent = nullptr);
 
     bool isRunning() const;
@@ -77,7 +77,7 @@ private:
     FolderSheet &m_folder;
     FolderLoader &m_loader;
     SheetView &m_sheet;
-    QListWidget &m_list;
+    NameList &m_list;
     QTimer *m_timer;
     LatestDecode *m_decode; // the picture asked for now
     LatestDecode *m_aheadDecode; // the one after it

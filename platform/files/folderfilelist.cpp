@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -98,19 +99,25 @@ void FolderFileList::update()
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     QString canonicalFolder; // read once, for the first link met
     QStringList others; // files outside the mask that may go with a picture
+    bool pairedPictures = false; // a listed RAW or video, which may go with another picture
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArrayView raw(entry->d_name);
         if (raw == "." || raw == "..")
             continue;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        utf8.resetState();
         const QString name = utf8(raw);
         // Name first: it costs no stat call.
         const bool picture = matchesMask(name);
-        if (!picture && CompanionKindOf(name.toStdU16String()) == CompanionKind::None)
+        const CompanionKind kind =
+            CompanionKindOf(std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
+        if (!picture && kind == CompanionKind::None)
             continue;
         // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
+        // Most file systems tell a plain file's type in the entry itself: no stat call then.
+        const bool plainFile = entry->d_type == DT_REG;
         struct stat info;
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+        if (!plainFile && (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
             continue;
         if (utf8.hasError()) {
             m_leftOut.notUtf8 += picture;
@@ -121,7 +128,8 @@ void FolderFileList::update()
             continue;
         }
         struct stat own;
-        if (::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode)) {
+        if (!plainFile && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(own.st_mode)) {
             // A link to a picture of this folder would be the same picture twice, and the
             // commit would rename its target from under it.
             if (canonicalFolder.isEmpty())
@@ -133,14 +141,59 @@ void FolderFileList::update()
             }
         }
         m_names.append(name);
+        pairedPictures = pairedPictures || kind != CompanionKind::None;
     }
 
     sortNames(m_names);
-    setCompanions(others);
+    if (!others.isEmpty() || pairedPictures)
+        setCompanions(others);
+}
+
+void FolderFileList::forget(const QStringList &names)
+{
+    // Found through the index and compacted in one pass; the index follows the moved names
+    // rather than being made again.
+    indexNames();
+    std::vector<int> moved(std::size_t(m_names.size()));
+    std::iota(moved.begin(), moved.end(), 0);
+    for (const QString &name : names) {
+        if (const auto it = m_exact.constFind(name); it != m_exact.cend())
+            moved[std::size_t(*it)] = -1;
+        m_companions.remove(name);
+    }
+    int kept = 0;
+    for (int i = 0; i < int(m_names.size()); ++i) {
+        if (moved[std::size_t(i)] < 0)
+            continue;
+        if (kept != i)
+            m_names[kept] = std::move(m_names[i]);
+        moved[std::size_t(i)] = kept++;
+    }
+    m_names.resize(kept);
+    m_exact.removeIf([&moved](QHash<QString, int>::iterator it) { return moved[std::size_t(*it)] < 0; });
+    for (int &index : m_exact)
+        index = moved[std::size_t(index)];
+    m_folded.clear();
+}
+
+void FolderFileList::indexNames() const
+{
+    // Made on the first look-up, not at the folder change: a folder of 100 000 names is
+    // shown first and looked into later, if ever.
+    if (!m_exact.isEmpty() || m_names.isEmpty())
+        return;
     m_exact.reserve(m_names.size());
+    for (int i = 0; i < int(m_names.size()); ++i)
+        m_exact.insert(m_names[i], i);
+}
+
+void FolderFileList::indexFoldedNames() const
+{
+    // Only a name not spelt exactly needs it, which is rare.
+    if (!m_folded.isEmpty() || m_names.isEmpty())
+        return;
     m_folded.reserve(m_names.size());
     for (int i = 0; i < int(m_names.size()); ++i) {
-        m_exact.insert(m_names[i], i);
         const QString folded = m_names[i].toCaseFolded();
         if (!m_folded.contains(folded))
             m_folded.insert(folded, i);
@@ -200,14 +253,28 @@ QString collationText(const QString &name)
 
 void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
 {
-    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QLocale collation = locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
     // One key per name: a folder of thousands is sorted without a collation per comparison.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(std::size_t(names.size()));
-    for (const QString &name : names)
-        keys.push_back(collator.sortKey(collationText(name)));
+    // A key costs a microsecond or two: a large folder's are made on two threads, each
+    // with its own collator.
+    const auto makeKeys = [&](std::vector<QCollatorSortKey> &keys, qsizetype from, qsizetype to) {
+        QCollator collator(collation);
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        keys.reserve(std::size_t(to - from));
+        for (qsizetype i = from; i < to; ++i)
+            keys.push_back(collator.sortKey(collationText(names[i])));
+    };
+    std::vector<QCollatorSortKey> keys, laterKeys;
+    const bool split = names.size() >= 10000 && std::thread::hardware_concurrency() > 1;
+    const qsizetype half = split ? names.size() / 2 : names.size();
+    std::thread later;
+    if (split)
+        later = std::thread(makeKeys, std::ref(laterKeys), half, names.size());
+    makeKeys(keys, 0, half);
+    if (later.joinable())
+        later.join();
+    keys.insert(keys.end(), laterKeys.begin(), laterKeys.end());
     std::vector<int> order(std::size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -256,8 +323,10 @@ int FolderFileList::IndexOf(const QString &name) const
 {
     // Linux lets Photo.jpg and photo.jpg live side by side: the exact name is the file meant,
     // the case-blind match only stands in when there is none.
+    indexNames();
     if (const auto exact = m_exact.constFind(name); exact != m_exact.cend())
         return *exact;
+    indexFoldedNames();
     return m_folded.value(name.toCaseFolded(), -1);
 }
 

@@ -36,6 +36,9 @@ public:
 
     // Re-reads the folder, whose content may have changed on disk.
     void update();
+    // The listed pictures `names` have left the folder with their companions: they leave the
+    // list, which keeps its order, without the folder being read again.
+    void forget(const QStringList &names);
 
     const QStringList &names() const;
     int count() const;
@@ -72,6 +75,8 @@ public:
 
 private:
     void setCompanions(const QStringList &others);
+    void indexNames() const;
+    void indexFoldedNames() const;
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
@@ -79,7 +84,8 @@ private:
     QStringList m_names;
     CompanionMap m_companions;
     LeftOut m_leftOut;
-    // Exact names, and case-folded names to the first of them in the list.
-    QHash<QString, int> m_exact;
-    QHash<QString, int> m_folded;
+    // Exact names, and case-folded names to the first of them in the list; made when first
+    // asked for.
+    mutable QHash<QString, int> m_exact;
+    mutable QHash<QString, int> m_folded;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commands/formrenall.h"
 #include "app/formorvalis.h"
+#include "app/panels/namelist.h"
 #include "tests/app/recordingdialogs.h"
 #include "tests/app/windowdriver.h"
 #include "tests/testfiles.h"
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -298,10 +298,7 @@ private slots:
         QCOMPARE(control<QLabel>(*w, "folderStatus")->text(), photos.path());
         QCOMPARE(control<QTabWidget>(*w, "pages")->currentIndex(), 3);
         QVERIFY(!w->sheetView()->surface()->isHidden());
-        auto *list = control<QListWidget>(*w, "fileList");
-        QStringList listed;
-        for (int i = 0; i < list->count(); ++i)
-            listed << list->item(i)->text();
+        const QStringList listed = control<NameList>(*w, "fileList")->names();
         const QStringList expected({"A.JPG", "b.jpg", "d.gif", "Montagne_2020.png"});
         QCOMPARE(listed, expected);
         QCOMPARE(sheetNames(*w), expected);
@@ -330,7 +327,7 @@ private slots:
         QCOMPARE(w->folder().CurrentFolder, first.path());
         QCOMPARE(sheetNames(*w), QStringList({"b.jpg", "a.jpg"}));
         // The listing already shows the new folder.
-        QCOMPARE(control<QListWidget>(*w, "fileList")->item(0)->text(), QStringLiteral("z.jpg"));
+        QCOMPARE(control<NameList>(*w, "fileList")->nameAt(0), QStringLiteral("z.jpg"));
     }
 
     void activationKeepsTheSheet()

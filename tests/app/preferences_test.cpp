@@ -3,6 +3,7 @@
 #include "app/commands/formrenall.h"
 #include "app/dialogs/formpreferences.h"
 #include "app/formorvalis.h"
+#include "app/panels/namelist.h"
 #include "platform/files/preferencesfile.h"
 #include "platform/pictures/qtthumbnail.h"
 #include "search/fsearchimg.h"
@@ -12,7 +13,6 @@
 #include "tests/testfiles.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,11 +189,7 @@ void PreferencesTest::formatsSwitchReloadsTheShownFolder()
     QVERIFY(w.openFolder(dir.path()));
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBuilding(), 30000);
     const auto fileList = [&w] {
-        QStringList names;
-        auto *list = w.findChild<QListWidget *>();
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
-        return names;
+        return w.findChild<NameList *>()->names();
     };
     const auto searchCount = [&search, &dir] {
         QSignalSpy finished(&search, &FSearchImg::searchFinished);

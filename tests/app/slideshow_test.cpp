@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/formorvalis.h"
+#include "app/panels/namelist.h"
 #include "app/viewing/slideshow.h"
 #include "core/slide.h"
 #include "platform/desktop/dateformat.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -54,7 +54,7 @@ private:
             qFatal("the folder did not load");
         return *m_w;
     }
-    QListWidget *list() const { return control<QListWidget>(*m_w, "fileList"); }
+    NameList *list() const { return control<NameList>(*m_w, "fileList"); }
     QTimer *timer() const { return control<QTimer>(*m_w, "slideTimer"); }
     QSlider *speed() const { return control<QSlider>(*m_w, "speedSlider"); }
     QString status() const { return control<QLabel>(*m_w, "fileStatus")->text(); }
@@ -67,7 +67,7 @@ private:
     void doubleClickName(int row)
     {
         control<QTabWidget>(*m_w, "pages")->setCurrentIndex(3);
-        const QPoint at = list()->visualItemRect(list()->item(row)).center();
+        const QPoint at = list()->visualRect(list()->rowIndex(row)).center();
         // A real double-click: a click, then the second press comes as a double-click.
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -109,8 +109,7 @@ private slots:
         QTRY_COMPARE(shownIndexes(spy), shown);
         // Back to several selectable names, the last one shown selected; the sheet is empty.
         QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QCOMPARE(list()->selectedItems().size(), 1);
-        QCOMPARE(list()->row(list()->selectedItems().first()), 4);
+        QCOMPARE(list()->selectedRows(), QList<int>{4});
         QCOMPARE(w.folder().Sheet.count(), 0);
         QCOMPARE(slideCentre(), Colours[4]);
         QCOMPARE(w.sheetView()->slide().pixelColor(0, 0), QColor(192, 192, 192));
@@ -227,7 +226,7 @@ private slots:
     {
         QVERIFY(makePicture(m_dir->filePath("big.png"), 2000, 1000, Qt::darkCyan));
         FormOrvalis &w = open();
-        const int row = list()->row(list()->findItems("big.png", Qt::MatchExactly).first());
+        const int row = list()->rowOf("big.png");
         doubleClickName(row);
         QTRY_VERIFY(!w.sheetView()->slide().isNull());
         const QImage slide = w.sheetView()->slide();

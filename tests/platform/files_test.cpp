@@ -101,6 +101,7 @@ private slots:
     void indexOf_data();
     void indexOf();
     void updateRereads();
+    void forgetIsTheListingWithoutTheFilesGone();
     void companionsKeptAside_data();
     void companionsKeptAside();
     void unusableFolder_data();
@@ -417,6 +418,35 @@ void FilesTest::indexOf()
         QVERIFY(index >= 0);
         QCOMPARE(list.at(index), expected);
     }
+}
+
+void FilesTest::forgetIsTheListingWithoutTheFilesGone()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeFiles(dir.path(), {u"p1.jpg"_s, u"p2.jpg"_s, u"p10.jpg"_s, u"Photo.JPG"_s, u"photo.jpg"_s,
+                                   u"IMG.jpg"_s, u"IMG.CR2"_s, u"z.png"_s, u"z.xmp"_s}));
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    QCOMPARE(list.companionsOf(u"IMG.jpg"_s), QStringList{u"IMG.CR2"_s});
+    QCOMPARE(list.IndexOf(u"PHOTO.JPG"_s), list.names().indexOf(u"Photo.JPG"_s)); // the index is made
+
+    // The pictures go with their companions, as the trash and the move take them.
+    const QStringList gone = {u"p2.jpg"_s, u"photo.jpg"_s, u"IMG.jpg"_s};
+    for (const QString &name : gone + QStringList{u"IMG.CR2"_s})
+        QVERIFY(QFile::remove(dir.filePath(name)));
+    list.forget(gone);
+    FolderFileList reread;
+    reread.setDirectory(dir.path());
+    QCOMPARE(list.names(), reread.names());
+    QCOMPARE(list.names(), (QStringList{u"p1.jpg"_s, u"p10.jpg"_s, u"Photo.JPG"_s, u"z.png"_s}));
+    for (int i = 0; i < list.count(); ++i)
+        QCOMPARE(list.IndexOf(list.at(i)), i);
+    QCOMPARE(list.IndexOf(u"photo.jpg"_s), 2); // the other spelling now stands in
+    QCOMPARE(list.IndexOf(u"p2.jpg"_s), -1);
+    QCOMPARE(list.IndexOf(u"IMG.jpg"_s), -1);
+    QVERIFY(list.companionsOf(u"IMG.jpg"_s).isEmpty());
+    QCOMPARE(list.companionsOf(u"z.png"_s), QStringList{u"z.xmp"_s});
 }
 
 void FilesTest::updateRereads()
