@@ -468,19 +468,13 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
                 break;
             }
         }
-        // The transforms go where the first one was, else last, rotation before mirror.
+        // The transforms go last, rotation before mirror: descriptive properties (ispe
+        // above all, which libheif reads in order) come first.
         std::vector<HeifItem::Association> kept;
-        std::size_t place = std::string::npos;
-        for (const HeifItem::Association &a : item.properties) {
-            if (a.index >= 1 && isTransform(boxes.properties[a.index - 1u].type)) {
-                if (place == std::string::npos)
-                    place = kept.size();
-                continue;
-            }
-            kept.push_back(a);
-        }
-        if (place == std::string::npos)
-            place = kept.size();
+        for (const HeifItem::Association &a : item.properties)
+            if (a.index == 0 || !isTransform(boxes.properties[a.index - 1u].type))
+                kept.push_back(a);
+        const std::size_t place = kept.size();
         std::vector<HeifItem::Association> placeholders;
         if (rotation != 0) {
             wanted[i].push_back({"irot", std::uint8_t(rotation)});
@@ -500,6 +494,32 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
     std::vector<std::vector<std::uint8_t>> ipco;
     for (const HeifProperty &p : boxes.properties)
         ipco.emplace_back(data + p.offset, data + p.offset + p.size);
+    // libheif 1.15 lists an irot before the ispe and writes there the size after the turn
+    // (which is how it reads it back). With the transforms now last, that ispe must say the
+    // size before them.
+    for (const HeifItem &item : boxes.items) {
+        if (std::find(turned.begin(), turned.end(), item.id) == turned.end())
+            continue;
+        int quarters = 0;
+        for (const HeifItem::Association &a : item.properties) {
+            if (a.index == 0)
+                continue;
+            const HeifProperty &property = boxes.properties[a.index - 1u];
+            if (property.type == "irot" && property.size > 8)
+                quarters += data[property.offset + 8] & 3;
+            if (property.type != "ispe" || quarters % 2 == 0)
+                continue;
+            std::vector<std::uint8_t> &ispe = ipco[a.index - 1u];
+            int users = 0;
+            for (const HeifItem &other : boxes.items)
+                for (const HeifItem::Association &b : other.properties)
+                    users += b.index == a.index;
+            if (ispe.size() != 20 || users != 1)
+                return refused(Fault::Unsupported, "ispe");
+            std::rotate(ispe.begin() + 12, ispe.begin() + 16, ispe.end());
+            break;
+        }
+    }
     std::vector<bool> used(ipco.size() + 1, false);
     for (const HeifItem &item : items)
         for (const HeifItem::Association &a : item.properties)

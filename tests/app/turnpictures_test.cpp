@@ -7,6 +7,7 @@
 #include "platform/pictures/losslessturn.h"
 #include "platform/pictures/thumbnailcache.h"
 #include "tests/app/childprocess.h"
+#include "tests/heiffixture.h"
 #include "tests/testfiles.h"
 
 #include <QCryptographicHash>
@@ -125,6 +126,31 @@ private slots:
             QCOMPARE(sha256(readBytes(path(it.key()))), sha256(it.value()));
         QCOMPARE(mtimeOf(path(u"p1.jpg"_s)), before);
         QVERIFY(!hasUndoableBatch(folder()));
+    }
+
+    // A HEIC turns through its orientation alone, journaled like a JPEG: its modification
+    // time is kept and "Annuler" gives its exact bytes back.
+    void heicTurnThenUndo()
+    {
+        if (!heiffixture::canEncode(false))
+            QSKIP("this libheif has no HEVC encoder");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(heiffixture::write(path(u"a.heic"_s), picture, false, picture.scaled(32, 24), 6));
+        const QByteArray original = readBytes(path(u"a.heic"_s));
+        const qint64 before = mtimeOf(path(u"a.heic"_s));
+        Recorder r;
+        const auto outcomes = turnPictures(folder(), {u"a.heic"_s}, Turn::Right, r.report());
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QVERIFY(outcomes[0].turned());
+        QCOMPARE(readBytes(path(u"a.heic"_s)), turnPicture(original, Turn::Right).bytes);
+        QVERIFY(readBytes(path(u"a.heic"_s)) != original);
+        QCOMPARE(mtimeOf(path(u"a.heic"_s)), before);
+        const auto batch = undoableBatch(folder());
+        QVERIFY(batch);
+        QCOMPARE(undoBatch(*batch, r.report()), 1);
+        QCOMPARE(sha256(readBytes(path(u"a.heic"_s))), sha256(original));
+        QCOMPARE(mtimeOf(path(u"a.heic"_s)), before);
     }
 
     // A picture removed after its turn is reported by the undo, which gives the others back.

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/jpeghead.h"
+#include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/losslessturn.h"
 #include "tests/exiffixture.h"
+#include "tests/heiffixture.h"
 #include "tests/testfiles.h"
 
 #include <QBuffer>
@@ -14,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +83,27 @@ QByteArray withOrientation(const QByteArray &jpeg, int orientation)
     const std::string thumbnail = encoded(pattern(16, 12), "jpeg").toStdString();
     const std::string tagged = exiffixture::withExif(jpeg.toStdString(), orientation, thumbnail);
     return QByteArray(tagged.data(), qsizetype(tagged.size()));
+}
+
+// `picture` as a viewer shows it after `turn`.
+QImage turnedAsShown(const QImage &picture, Turn turn)
+{
+    return turn == Turn::Mirror ? picture.mirrored(true, false)
+                                : picture.transformed(QTransform().rotate(turn == Turn::Left ? -90 : 90));
+}
+
+// A HEIF file's bytes decoded through our reader, whole or by its embedded thumbnail.
+QImage decodedHeif(const QByteArray &bytes, bool thumbnail = false)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"a.heic"_s));
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush())
+        return {};
+    const DecodedPicture decoded = decodeHeif(file.handle(), bytes.size(), thumbnail ? QSize(32, 32) : QSize(),
+                                              thumbnail, qint64(1) << 30);
+    if (thumbnail && !decoded.fromEmbeddedThumbnail)
+        return {};
+    return decoded.image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -184,8 +210,6 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("format");
         QTest::newRow("lossy webp") << encoded(pattern(30, 20), "webp", 60) << u"webp"_s;
-        QTest::newRow("heif box") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) << u"heif"_s;
-        QTest::newRow("avif box") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28) << u"heif"_s;
     }
     // A format that cannot be turned without loss is left for the command to say so.
     void lossyOrUnwritableFormatsAreRefused()
@@ -197,6 +221,62 @@ private slots:
         QCOMPARE(turned.status, TurnedPicture::Status::CannotTurn);
         QCOMPARE(turned.format, format);
         QVERIFY(turned.bytes.isEmpty());
+    }
+
+    void heifTurnsThroughItsOrientation_data()
+    {
+        QTest::addColumn<bool>("av1");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<Turn>("turn");
+        for (const bool av1 : {false, true})
+            for (const int orientation : {1, 6, 2, 7})
+                for (const Turn turn : {Turn::Left, Turn::Right, Turn::Mirror})
+                    QTest::addRow("%s %d %s", av1 ? "avif" : "heic", orientation,
+                                  turn == Turn::Left ? "left" : turn == Turn::Right ? "right" : "mirror")
+                            << av1 << orientation << turn;
+    }
+    // Nothing is coded again: the turned file shows exactly the pixels of the original,
+    // turned, and so does its embedded thumbnail; every other byte of the pictures stays.
+    void heifTurnsThroughItsOrientation()
+    {
+        QFETCH(bool, av1);
+        QFETCH(int, orientation);
+        QFETCH(Turn, turn);
+        if (!heiffixture::canEncode(av1) || !(av1 ? heifDecodesAv1() : heifDecodesHevc()))
+            QSKIP("this libheif has no such encoder and decoder");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.heic"_s);
+        QVERIFY(heiffixture::write(path, pattern(64, 48), av1, pattern(32, 24), orientation));
+        const QByteArray original = readBytes(path);
+        const TurnedPicture turned = turnPicture(original, turn);
+        QCOMPARE(turned.status, TurnedPicture::Status::Turned);
+        QCOMPARE(turned.format, u"heif"_s);
+        const QImage before = decodedHeif(original);
+        QVERIFY(!before.isNull());
+        QCOMPARE(decodedHeif(turned.bytes), turnedAsShown(before, turn));
+        const QImage thumbnail = decodedHeif(original, true);
+        QVERIFY(!thumbnail.isNull());
+        QCOMPARE(decodedHeif(turned.bytes, true), turnedAsShown(thumbnail, turn));
+        QVERIFY(qAbs(turned.bytes.size() - original.size()) < 64);
+    }
+
+    // libheif 1.15 cannot show a mirrored picture of more than 8 bits a colour: such a
+    // picture turns, but is not mirrored.
+    void deepHeifIsNotMirrored()
+    {
+        if (QStandardPaths::findExecutable(u"heif-enc"_s).isEmpty() || !heifDecodesHevc())
+            QSKIP("heif-enc (libheif-examples) is missing");
+        QTemporaryDir dir;
+        QImage deep = pattern(64, 48).convertToFormat(QImage::Format_RGBX64);
+        QVERIFY(deep.save(dir.filePath(u"deep.png"_s)));
+        QCOMPARE(QProcess::execute(u"heif-enc"_s, {u"-q"_s, u"90"_s, dir.filePath(u"deep.png"_s), u"-o"_s,
+                                                  dir.filePath(u"deep.heic"_s)}),
+                 0);
+        const QByteArray bytes = readBytes(dir.filePath(u"deep.heic"_s));
+        QCOMPARE(turnPicture(bytes, Turn::Right).status, TurnedPicture::Status::Turned);
+        const TurnedPicture mirrored = turnPicture(bytes, Turn::Mirror);
+        QCOMPARE(mirrored.status, TurnedPicture::Status::CannotTurn);
+        QVERIFY(mirrored.reason.contains(u"8 bits"_s));
     }
 
     void gifIsRefused()
@@ -214,6 +294,8 @@ private slots:
         QTest::newRow("jpeg cut in its header") << jpeg.left(40);
         QTest::newRow("not a picture") << QByteArray("bonjour, ceci n'est pas une image");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("heif without its tables") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
+        QTest::newRow("avif without its tables") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28);
     }
     void damagedBytesFailWithAReason()
     {
