@@ -4,6 +4,7 @@
 
 #include "core/heifboxes.h"
 #include "core/jpeghead.h"
+#include "platform/pictures/gifturn.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -219,5 +220,15 @@ TurnedPicture turnPicture(const QByteArray &bytes, Turn turn)
         return turnJpeg(bytes, turn);
     if (bytes.mid(4, 4) == "ftyp")
         return turnHeif(bytes, turn);
+    if (bytes.startsWith("GIF8")) {
+        const TurnedGif gif = turnGif(bytes, turn);
+        if (gif.bytes.isEmpty())
+            return failed(QStringLiteral("gif"), gif.reason);
+        TurnedPicture out;
+        out.status = TurnedPicture::Status::Turned;
+        out.format = QStringLiteral("gif");
+        out.bytes = gif.bytes;
+        return out;
+    }
     return rewrite(bytes, turn);
 }

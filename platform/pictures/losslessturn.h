@@ -10,7 +10,7 @@
 // A picture file's bytes turned as the user sees it, without losing anything: a JPEG
 // through libjpeg-turbo's lossless transform of its DCT blocks, its markers kept, its EXIF
 // orientation reset and its embedded thumbnail dropped; a lossless format (PNG, BMP, TIFF,
-// lossless WebP, PNM) decoded upright and written again; HEIC and AVIF through their
+// lossless WebP, PNM) decoded upright and written again, a GIF frame by frame (gifturn); HEIC and AVIF through their
 // orientation properties, no coded byte touched. Other formats are refused. Pure:
 // bytes in, bytes out; any thread.
 

@@ -167,20 +167,23 @@ private slots:
         QCOMPARE(readBytes(path(u"p1.jpg"_s)), made[u"p1.jpg"_s]);
     }
 
-    // A format that cannot be turned without loss is said by name and left as it was; the
-    // trim of a ragged JPEG is said once, whatever the number of pictures trimmed.
+    // A format that cannot be turned without loss is said by name, with why, and left as it
+    // was; the trim of a ragged JPEG is said once, whatever the number of pictures trimmed.
     void refusalsAndTrimsAreSaid()
     {
-        QVERIFY(makePicture(path(u"a.gif"_s), 20, 10));
-        const QByteArray gif = readBytes(path(u"a.gif"_s));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(path(u"a.webp"_s), "webp", 60));
+        const QByteArray webp = readBytes(path(u"a.webp"_s));
         writeBytes(path(u"r1.jpg"_s), jpegOf(1, 70, 50));
         writeBytes(path(u"r2.jpg"_s), jpegOf(2, 70, 50));
         Recorder r;
-        const auto outcomes = turnPictures(folder(), {u"a.gif"_s, u"r1.jpg"_s, u"r2.jpg"_s}, Turn::Right, r.report());
-        QCOMPARE(r.messages, (QStringList{turnCannotText(path(u"a.gif"_s)), turnTrimmedText()}));
+        const auto outcomes = turnPictures(folder(), {u"a.webp"_s, u"r1.jpg"_s, u"r2.jpg"_s}, Turn::Right, r.report());
+        QCOMPARE(r.messages, (QStringList{turnCannotText(path(u"a.webp"_s), u"le format WebP avec perte n'a pas d'orientation"_s),
+                                          turnTrimmedText()}));
         QCOMPARE(outcomes[0].status, TurnOutcome::Status::CannotTurn);
         QCOMPARE(outcomes[1].status, TurnOutcome::Status::Trimmed);
-        QCOMPARE(readBytes(path(u"a.gif"_s)), gif);
+        QCOMPARE(readBytes(path(u"a.webp"_s)), webp);
         QCOMPARE(QImage(path(u"r1.jpg"_s)).size(), QSize(48, 70)); // the bottom strip of 2 rows went
         QCOMPARE(turnedSummary(2, 1), u"2 images tournées, 1 échec"_s);
     }

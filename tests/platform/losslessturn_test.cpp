@@ -279,12 +279,47 @@ private slots:
         QVERIFY(mirrored.reason.contains(u"8 bits"_s));
     }
 
-    void gifIsRefused()
+    // Every frame of an animation (moved, partly transparent, its own delay) shows as the
+    // original frame turned; the loop count stays.
+    void gifFramesTurn_data()
     {
+        QTest::addColumn<Turn>("turn");
+        QTest::newRow("right") << Turn::Right;
+        QTest::newRow("left") << Turn::Left;
+        QTest::newRow("mirror") << Turn::Mirror;
+    }
+    void gifFramesTurn()
+    {
+        QFETCH(Turn, turn);
+        if (QStandardPaths::findExecutable(u"convert"_s).isEmpty())
+            QSKIP("ImageMagick is missing");
         QTemporaryDir dir;
         const QString gif = dir.filePath(u"a.gif"_s);
-        QVERIFY(makePicture(gif, 20, 10));
-        QCOMPARE(turnPicture(readBytes(gif), Turn::Left).status, TurnedPicture::Status::CannotTurn);
+        QCOMPARE(QProcess::execute(u"convert"_s,
+                                   {u"-loop"_s, u"3"_s, u"-dispose"_s, u"none"_s, u"-delay"_s, u"20"_s, u"-size"_s,
+                                    u"30x20"_s, u"gradient:red-blue"_s, u"-delay"_s, u"50"_s, u"("_s, u"-size"_s,
+                                    u"10x8"_s, u"xc:yellow"_s, u"-fill"_s, u"black"_s, u"-draw"_s,
+                                    u"point 1,1"_s, u"-repage"_s, u"+5+3"_s, u")"_s, u"-delay"_s, u"70"_s,
+                                    u"("_s, u"-size"_s, u"12x6"_s, u"xc:none"_s, u"-fill"_s, u"green"_s,
+                                    u"-draw"_s, u"rectangle 0,0 5,5"_s, u"-repage"_s, u"+17+11"_s, u")"_s, gif}),
+                 0);
+        const QByteArray original = readBytes(gif);
+        const TurnedPicture turned = turnPicture(original, turn);
+        QCOMPARE(turned.status, TurnedPicture::Status::Turned);
+        QCOMPARE(turned.format, u"gif"_s);
+
+        QBuffer before(const_cast<QByteArray *>(&original)), after(const_cast<QByteArray *>(&turned.bytes));
+        QImageReader oldFrames(&before, "gif"), newFrames(&after, "gif");
+        QCOMPARE(newFrames.imageCount(), 3);
+        QCOMPARE(newFrames.loopCount(), oldFrames.loopCount());
+        for (int frame = 0; frame < 3; ++frame) {
+            const QImage was = oldFrames.read(), now = newFrames.read();
+            QVERIFY(!was.isNull() && !now.isNull());
+            QCOMPARE(newFrames.nextImageDelay(), oldFrames.nextImageDelay());
+            const QImage expected = turn == Turn::Mirror ? was.mirrored(true, false)
+                                                         : was.transformed(QTransform().rotate(turn == Turn::Left ? -90 : 90));
+            QCOMPARE(now.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void damagedBytesFailWithAReason_data()
@@ -294,6 +329,7 @@ private slots:
         QTest::newRow("jpeg cut in its header") << jpeg.left(40);
         QTest::newRow("not a picture") << QByteArray("bonjour, ceci n'est pas une image");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("gif cut in its header") << QByteArray("GIF89a\x10\x00", 8);
         QTest::newRow("heif without its tables") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
         QTest::newRow("avif without its tables") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28);
     }
