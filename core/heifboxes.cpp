@@ -596,7 +596,14 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
 
     // Every offset into the bytes after the old iprp moves by the difference.
     const std::int64_t delta = std::int64_t(iprp.size()) - std::int64_t(boxes.iprpEnd - boxes.iprpOffset);
-    std::vector<std::uint8_t> out(data, data + size);
+    HeifTurned result;
+    result.size = std::size_t(std::int64_t(size) + delta);
+    result.iprpOffset = boxes.iprpOffset;
+    result.iprpEnd = boxes.iprpEnd;
+    result.iprp = std::move(iprp);
+    const auto rewrite = [&result](std::size_t at, std::uint64_t value, int bytes) {
+        result.fields.push_back({at, value, bytes});
+    };
     const auto moved = [&](std::uint64_t offset, int fieldSize, std::uint64_t *value) {
         const std::uint64_t shifted = std::uint64_t(std::int64_t(offset) + delta);
         const std::uint64_t max = fieldSize >= 8 ? std::numeric_limits<std::uint64_t>::max()
@@ -626,7 +633,7 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
             if (!before && item.baseOffsetSize > 0 && item.baseOffset >= boxes.iprpEnd) {
                 if (!moved(item.baseOffset, item.baseOffsetSize, &value))
                     return refused(Fault::Unsupported, "iloc");
-                putAt(out.data() + item.baseOffsetField, value, item.baseOffsetSize);
+                rewrite(item.baseOffsetField, value, item.baseOffsetSize);
                 continue;
             }
             for (const HeifExtent &e : item.extents) {
@@ -634,7 +641,7 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
                     continue;
                 if (!moved(e.offset, item.offsetSize, &value))
                     return refused(Fault::Unsupported, "iloc");
-                putAt(out.data() + e.offsetField, value, item.offsetSize);
+                rewrite(e.offsetField, value, item.offsetSize);
             }
         }
         // The meta box's size follows.
@@ -646,17 +653,32 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
             const std::uint64_t old = boxes.metaEnd - boxes.metaOffset;
             if (!moved(old, 8, &value))
                 return refused(Fault::Unsupported, "meta");
-            putAt(out.data() + boxes.metaOffset + 8, value, 8);
+            rewrite(boxes.metaOffset + 8, value, 8);
         } else if (metaSize != 0) {
             std::uint64_t value = 0;
             if (!moved(metaSize, 4, &value))
                 return refused(Fault::Unsupported, "meta");
-            putAt(out.data() + boxes.metaOffset, value, 4);
+            rewrite(boxes.metaOffset, value, 4);
         }
     }
-    out.erase(out.begin() + std::ptrdiff_t(boxes.iprpOffset), out.begin() + std::ptrdiff_t(boxes.iprpEnd));
-    out.insert(out.begin() + std::ptrdiff_t(boxes.iprpOffset), iprp.begin(), iprp.end());
-    HeifTurned result;
-    result.bytes = std::move(out);
     return result;
+}
+
+void HeifTurned::write(const std::uint8_t *data, std::uint8_t *out) const
+{
+    const std::size_t tail = size - iprpOffset - iprp.size();
+    std::copy_n(data, iprpOffset, out);
+    std::copy(iprp.begin(), iprp.end(), out + iprpOffset);
+    std::copy_n(data + iprpEnd, tail, out + iprpOffset + iprp.size());
+    for (const Field &field : fields) {
+        const std::size_t at = field.at < iprpOffset ? field.at : field.at - iprpEnd + iprpOffset + iprp.size();
+        putAt(out + at, field.value, field.bytes);
+    }
+}
+
+std::vector<std::uint8_t> HeifTurned::bytes(const std::uint8_t *data) const
+{
+    std::vector<std::uint8_t> out(size);
+    write(data, out.data());
+    return out;
 }

@@ -110,11 +110,28 @@ std::optional<HeifRange> HeifItemRange(const HeifBoxes &boxes, const HeifItem &i
 // apply to its stored pixels, in their order.
 int HeifOrientation(const std::uint8_t *data, const HeifBoxes &boxes, const HeifItem &item);
 
+// How to write a turned file from the old one, in one pass over its bytes.
 struct HeifTurned
 {
     HeifBoxes::Fault fault = HeifBoxes::Fault::None;
     std::string detail;
-    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0; // of the turned file
+
+    // Writes the turned file, `size` bytes, to `out` from the old file's `data`.
+    void write(const std::uint8_t *data, std::uint8_t *out) const;
+    std::vector<std::uint8_t> bytes(const std::uint8_t *data) const;
+
+    // The old iprp box [iprpOffset, iprpEnd) replaced by `iprp`; fields given at their
+    // place in the old file written again.
+    std::size_t iprpOffset = 0, iprpEnd = 0;
+    std::vector<std::uint8_t> iprp;
+    struct Field
+    {
+        std::size_t at = 0;
+        std::uint64_t value = 0;
+        int bytes = 0;
+    };
+    std::vector<Field> fields;
 };
 
 // The file turned as shown: the primary item and its thumbnails get the irot/imir that

@@ -45,21 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const HeifTurned turned = TurnHeif(data, size, turn);
     if (turned.fault != HeifBoxes::Fault::None)
         return 0;
-    const HeifBoxes after = ReadHeifBoxes(turned.bytes.data(), turned.bytes.size());
+    const std::vector<std::uint8_t> bytes = turned.bytes(data);
+    const HeifBoxes after = ReadHeifBoxes(bytes.data(), bytes.size());
     if (!after.ok())
         broken("a turned file does not read back");
     const HeifItem *before = boxes.item(boxes.primary);
     const HeifItem *primary = after.item(after.primary);
     if (!before || !primary || after.primary != boxes.primary)
         broken("the primary item changed");
-    if (HeifOrientation(turned.bytes.data(), after, *primary) != TurnedOrientation(HeifOrientation(data, boxes, *before), turn))
+    if (HeifOrientation(bytes.data(), after, *primary) != TurnedOrientation(HeifOrientation(data, boxes, *before), turn))
         broken("the primary picture is not turned as asked");
     for (const HeifItem &item : boxes.items) {
         const HeifItem *same = after.item(item.id);
         if (!same)
             broken("an item went missing");
         const auto old = dataOf(data, size, boxes, item);
-        if (!old.empty() && item.constructionMethod == 0 && dataOf(turned.bytes.data(), turned.bytes.size(), after, *same) != old)
+        if (!old.empty() && item.constructionMethod == 0 && dataOf(bytes.data(), bytes.size(), after, *same) != old)
             broken("an item's data moved without its offset");
     }
     return 0;

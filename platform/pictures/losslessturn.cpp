@@ -149,7 +149,7 @@ TurnedPicture turnHeif(const QByteArray &bytes, Turn turn)
 {
     const QString format = QStringLiteral("heif");
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    HeifTurned turned = TurnHeif(data, std::size_t(bytes.size()), turn);
+    const HeifTurned turned = TurnHeif(data, std::size_t(bytes.size()), turn);
     switch (turned.fault) {
     case HeifBoxes::Fault::None: break;
     case HeifBoxes::Fault::Sequence:
@@ -160,15 +160,17 @@ TurnedPicture turnHeif(const QByteArray &bytes, Turn turn)
     case HeifBoxes::Fault::Damaged:
         return failed(format, QCoreApplication::translate("LosslessTurn", "fichier HEIF illisible"));
     }
-    // libheif 1.15 shows no mirrored picture of more than 8 bits a colour.
-    const HeifBoxes boxes = ReadHeifBoxes(turned.bytes.data(), turned.bytes.size());
-    const int shown = HeifOrientation(turned.bytes.data(), boxes, *boxes.item(boxes.primary));
-    if ((shown == 2 || shown == 4 || shown == 5 || shown == 7) && heifBitDepth(bytes) > 8)
-        return cannot(format, QCoreApplication::translate("LosslessTurn", "une image HEIF de plus de 8 bits par couleur ne peut pas être affichée en miroir"));
     TurnedPicture out;
     out.status = TurnedPicture::Status::Turned;
     out.format = format;
-    out.bytes = QByteArray(reinterpret_cast<const char *>(turned.bytes.data()), qsizetype(turned.bytes.size()));
+    out.bytes = QByteArray(qsizetype(turned.size), Qt::Uninitialized);
+    auto *written = reinterpret_cast<std::uint8_t *>(out.bytes.data());
+    turned.write(data, written);
+    // libheif 1.15 shows no mirrored picture of more than 8 bits a colour.
+    const HeifBoxes boxes = ReadHeifBoxes(written, turned.size);
+    const int shown = HeifOrientation(written, boxes, *boxes.item(boxes.primary));
+    if ((shown == 2 || shown == 4 || shown == 5 || shown == 7) && heifBitDepth(bytes) > 8)
+        return cannot(format, QCoreApplication::translate("LosslessTurn", "une image HEIF de plus de 8 bits par couleur ne peut pas être affichée en miroir"));
     return out;
 }
 

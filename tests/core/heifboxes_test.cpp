@@ -158,7 +158,7 @@ Bytes turned(const Bytes &file, Turn turn)
 {
     const HeifTurned out = TurnHeif(file.data(), file.size(), turn);
     EXPECT_EQ(out.fault, HeifBoxes::Fault::None) << out.detail;
-    return out.bytes;
+    return out.bytes(file.data());
 }
 
 } // namespace
@@ -286,7 +286,8 @@ TEST(HeifBoxes, EveryCutShortOrDamagedFileIsReadSafely)
         damaged[at] ^= 0xFF;
         const HeifTurned out = TurnHeif(damaged.data(), damaged.size(), Turn::Right);
         if (out.fault == HeifBoxes::Fault::None) {
-            EXPECT_TRUE(ReadHeifBoxes(out.bytes.data(), out.bytes.size()).ok()) << at;
+            const Bytes bytes = out.bytes(damaged.data());
+            EXPECT_TRUE(ReadHeifBoxes(bytes.data(), bytes.size()).ok()) << at;
         }
     }
 }
