@@ -120,6 +120,7 @@ bool readIloc(const std::uint8_t *data, const Box &box, HeifBoxes *out)
             HeifItem &same = out->items[std::size_t(known - out->items.data())];
             item.type = same.type;
             item.properties = same.properties;
+            item.listed = same.listed;
             same = item;
         } else {
             out->items.push_back(item);
@@ -194,6 +195,7 @@ bool readIpma(const std::uint8_t *data, const Box &box, HeifBoxes *out)
     const std::uint32_t count = r.u32();
     for (std::uint32_t i = 0; i < count && r.good; ++i) {
         HeifItem &item = itemFor(out, version < 1 ? r.u16() : r.u32());
+        item.listed = true;
         const std::uint32_t associations = r.u8();
         for (std::uint32_t a = 0; a < associations && r.good; ++a) {
             const std::uint32_t value = flags & 1 ? r.u16() : r.u8();
@@ -523,7 +525,8 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
     std::vector<bool> used(ipco.size() + 1, false);
     for (const HeifItem &item : items)
         for (const HeifItem::Association &a : item.properties)
-            used[a.index] = true;
+            if (a.index < used.size())
+                used[a.index] = true;
     auto boxFor = [&](const Wanted &w) -> std::uint16_t {
         std::vector<std::uint8_t> box;
         putBox(box, w.type, {w.value});
@@ -557,8 +560,9 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
         ipcoContent.insert(ipcoContent.end(), box.begin(), box.end());
     bool wideIndex = ipco.size() > 0x7F, wideId = false;
     std::vector<const HeifItem *> associated;
-    for (const HeifItem &item : items)
-        if (!item.properties.empty()) {
+    // Every item that had an entry keeps one, even with no property left.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (const HeifItem &item = items[i]; !item.properties.empty() || item.listed) {
             associated.push_back(&item);
             wideId = wideId || item.id > 0xFFFF;
             if (item.properties.size() > 0xFF)
@@ -620,10 +624,13 @@ HeifTurned TurnHeif(const std::uint8_t *data, std::size_t size, Turn turn)
             bool after = false, before = false;
             for (const HeifExtent &e : item.extents) {
                 const std::uint64_t at = item.baseOffset + e.offset;
+                const std::uint64_t end = e.length == 0 || at > std::numeric_limits<std::uint64_t>::max() - e.length
+                        ? std::numeric_limits<std::uint64_t>::max()
+                        : at + e.length;
                 if (at >= boxes.iprpEnd)
                     after = true;
-                else if (at >= boxes.iprpOffset)
-                    return refused(Fault::Damaged);
+                else if (end > boxes.iprpOffset)
+                    return refused(Fault::Damaged); // data within the tables being rewritten
                 else
                     before = true;
             }

@@ -40,6 +40,7 @@ struct HeifItem
         bool essential = false;
     };
     std::vector<Association> properties; // in the order they apply
+    bool listed = false; // has an ipma entry, maybe of no property
 };
 
 struct HeifProperty
