@@ -5,9 +5,11 @@
 // once per file, over copies of the same files, side by side in one run.
 //   turnbench [--repeat N] [FOLDER]
 // Without FOLDER, 100 camera-like 4000 x 3000 JPEGs (orientation 6, embedded thumbnail)
-// are made in a scratch folder first.
+// are made in a scratch folder first. Then 100 phone-like 4000 x 3000 HEICs (one heif-enc
+// picture, copied) are turned the same way: through their orientation, nothing coded again.
 
 #include "app/commands/turnpictures.h"
+#include "platform/pictures/losslessturn.h"
 #include "tests/exiffixture.h"
 
 #include <QBuffer>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -150,5 +153,71 @@ int main(int argc, char **argv)
     std::printf("%-34s %10.0f %10.1f\n", "Tourner a droite (orvalis)", a, a / double(names.size()));
     std::printf("%-34s %10.0f %10.1f\n", "jpegtran -rotate 90 (per file)", b, b / double(names.size()));
     std::printf("ratio orvalis / jpegtran: %.2f\n", a / b);
+
+    // HEIC: one 4000 x 3000 picture written by heif-enc, copied 100 times.
+    const QString heicSource = scratch.filePath(QStringLiteral("heic"));
+    QDir().mkpath(heicSource);
+    const QString png = scratch.filePath(QStringLiteral("camera.png"));
+    const QString heic = QDir(heicSource).filePath(QStringLiteral("IMG_0000.heic"));
+    {
+        const QByteArray jpeg = cameraJpeg(1);
+        if (!QImage::fromData(jpeg).save(png))
+            return 1;
+    }
+    std::fprintf(stderr, "making 100 HEICs (heif-enc, once)\n");
+    if (QProcess::execute(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("80"), QStringLiteral("-p"),
+                                                        QStringLiteral("preset=ultrafast"), png, QStringLiteral("-o"), heic})
+        != 0) {
+        std::fprintf(stderr, "heif-enc failed\n");
+        return 1;
+    }
+    QStringList heics {QStringLiteral("IMG_0000.heic")};
+    for (int i = 1; i < 100; ++i) {
+        heics << QStringLiteral("IMG_%1.heic").arg(i, 4, 10, QLatin1Char('0'));
+        if (!QFile::copy(heic, QDir(heicSource).filePath(heics.back())))
+            return 1;
+    }
+    const qint64 heicBytes = QFileInfo(heic).size();
+    std::vector<double> heicRuns;
+    qint64 turnedBytes = 0;
+    for (int run = 0; run < repeat; ++run) {
+        const QString mine = scratch.filePath(QStringLiteral("heic-%1").arg(run));
+        if (!copyFolder(heicSource, mine, heics))
+            return 1;
+        QElapsedTimer clock;
+        clock.start();
+        int failed = 0;
+        turnPictures(mine, heics, Turn::Right,
+                     {[&failed](const QString &message) {
+                          ++failed;
+                          std::fprintf(stderr, "%s\n", qPrintable(message));
+                      },
+                      {}});
+        heicRuns.push_back(double(clock.nsecsElapsed()) / 1e6);
+        turnedBytes = QFileInfo(QDir(mine).filePath(heics.front())).size();
+        if (failed > 0)
+            return 1;
+        QDir(mine).removeRecursively();
+        QDir(scratch.filePath(QStringLiteral("state"))).removeRecursively();
+    }
+    // The container edit alone, in memory: what the command adds to reading and the synced write.
+    QFile heicFile(heic);
+    if (!heicFile.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray heicContent = heicFile.readAll();
+    std::vector<double> editRuns;
+    for (int run = 0; run < repeat; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < heics.size(); ++i)
+            if (!turnPicture(heicContent, Turn::Right).ok())
+                return 1;
+        editRuns.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const double h = median(heicRuns), e = median(editRuns);
+    std::printf("%-34s %10.0f %10.1f\n", "Tourner a droite, 100 HEIC", h, h / double(heics.size()));
+    std::printf("%-34s %10.0f %10.1f\n", "  of which the irot edit in memory", e, e / double(heics.size()));
+    std::printf("HEIC file %.1f MB, turned %+lld bytes (no re-encoding)\n", double(heicBytes) / 1e6,
+                static_cast<long long>(turnedBytes - heicBytes));
     return 0;
 }

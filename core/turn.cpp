@@ -27,14 +27,17 @@ Matrix product(const Matrix &m, const Matrix &n)
 
 } // namespace
 
-int TurnedOrientation(int orientation, Turn turn)
+int ThenOrientation(int first, int then)
 {
-    if (orientation < 1 || orientation > 8)
-        orientation = 1;
-    const int turnAs = turn == Turn::Left ? 8 : turn == Turn::Right ? 6 : 2;
-    const Matrix whole = product(Orientations[std::size_t(turnAs - 1)], Orientations[std::size_t(orientation - 1)]);
+    const auto matrix = [](int o) { return Orientations[std::size_t(o >= 1 && o <= 8 ? o - 1 : 0)]; };
+    const Matrix whole = product(matrix(then), matrix(first));
     for (std::size_t i = 0; i < Orientations.size(); ++i)
         if (Orientations[i] == whole)
             return int(i) + 1;
     return 1; // unreachable: the eight form a group
+}
+
+int TurnedOrientation(int orientation, Turn turn)
+{
+    return ThenOrientation(orientation, turn == Turn::Left ? 8 : turn == Turn::Right ? 6 : 2);
 }

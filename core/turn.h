@@ -16,3 +16,6 @@ enum class Turn {
 // the transform that takes the stored pixels to the turned picture shown upright. An
 // orientation out of range counts as 1.
 int TurnedOrientation(int orientation, Turn turn);
+
+// The one orientation that does `first`, then `then` (both 1..8; out of range counts as 1).
+int ThenOrientation(int first, int then);

@@ -1580,6 +1580,29 @@ Do you want to create it?</translation>
     </message>
 </context>
 <context>
+    <name>LosslessTurn</name>
+    <message>
+        <source>c&apos;est une séquence d&apos;images</source>
+        <translation>it is an image sequence</translation>
+    </message>
+    <message>
+        <source>sa table HEIF « %1 » ne peut pas être réécrite</source>
+        <translation>its HEIF table “%1” cannot be rewritten</translation>
+    </message>
+    <message>
+        <source>fichier HEIF illisible</source>
+        <translation>unreadable HEIF file</translation>
+    </message>
+    <message>
+        <source>une image HEIF de plus de 8 bits par couleur ne peut pas être affichée en miroir</source>
+        <translation>a HEIF picture of more than 8 bits per colour cannot be shown mirrored</translation>
+    </message>
+    <message>
+        <source>le format WebP avec perte n&apos;a pas d&apos;orientation</source>
+        <translation>lossy WebP has no orientation</translation>
+    </message>
+</context>
+<context>
     <name>OpenWithMenu</name>
     <message>
         <source>Ouvrir avec</source>
@@ -1864,6 +1887,10 @@ Do you want to create it?</translation>
     <message>
         <source>son contenu d&apos;origine n&apos;a pas pu être gardé pour l&apos;annulation</source>
         <translation>its original content could not be kept for undoing</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 ne peut pas être tournée sans perte : %2</source>
+        <translation>The picture %1 cannot be turned without loss: %2</translation>
     </message>
 </context>
 <context>

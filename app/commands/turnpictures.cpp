@@ -54,6 +54,11 @@ QString turnCannotText(const QString &name)
     return QCoreApplication::translate("TurnPictures", "L'image %1 ne peut pas être tournée sans perte : son format ne le permet pas").arg(name);
 }
 
+QString turnCannotText(const QString &name, const QString &reason)
+{
+    return QCoreApplication::translate("TurnPictures", "L'image %1 ne peut pas être tournée sans perte : %2").arg(name, reason);
+}
+
 QString turnFailedText(const QString &name, const QString &reason)
 {
     return QCoreApplication::translate("TurnPictures", "L'image %1 n'a pas pu être tournée : %2").arg(name, reason);
@@ -109,7 +114,7 @@ std::vector<TurnOutcome> turnPictures(const QString &folder, const QStringList &
         if (!picture.ok()) {
             if (picture.status == TurnedPicture::Status::CannotTurn) {
                 outcome.status = TurnOutcome::Status::CannotTurn;
-                report.fail(turnCannotText(path));
+                report.fail(picture.reason.isEmpty() ? turnCannotText(path) : turnCannotText(path, picture.reason));
             } else {
                 report.fail(turnFailedText(path, error.isEmpty() ? picture.reason : error));
             }

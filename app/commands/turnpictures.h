@@ -26,6 +26,7 @@ struct TurnOutcome
 };
 
 QString turnCannotText(const QString &name);
+QString turnCannotText(const QString &name, const QString &reason);
 QString turnFailedText(const QString &name, const QString &reason);
 QString turnTrimmedText();
 QString turnedSummary(int turned, int failed);

@@ -3,6 +3,7 @@
 #include "platform/pictures/heifdecoder.h"
 
 #include "core/geometry.h"
+#include "core/heifboxes.h"
 #include "core/jpeghead.h"
 #include "platform/files/posixio.h"
 #include "platform/files/systemerror.h"
@@ -12,7 +13,10 @@
 
 #include <libheif/heif.h>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -171,6 +175,62 @@ ExifFacts exifOf(heif_image_handle *primary)
     return ParseExifTiff(block.data() + 4 + skip, size - 4 - skip);
 }
 
+// The meta box, read whole when it is no larger than this: a grid's size is in its tables.
+constexpr qint64 MaxMetaBytes = 16 * 1024 * 1024;
+
+// The size a tiled (grid) primary picture composes, from its own tables (libheif takes the
+// declared ispe, which a file can make small, and allocates the grid's size); 0 x 0 when
+// the primary picture is not a grid. `tile` is the size of one of its tiles.
+QSize primaryGridSize(int fd, qint64 size, QSize *tile)
+{
+    // The top-level boxes, header by header, to the meta box.
+    qint64 at = 0;
+    std::vector<std::uint8_t> meta;
+    while (at + 8 <= size) {
+        std::uint8_t head[16];
+        if (posixio::preadAll(fd, reinterpret_cast<char *>(head), sizeof head, off_t(at)) < 8)
+            return {};
+        quint64 boxSize = quint64(head[0]) << 24 | quint64(head[1]) << 16 | quint64(head[2]) << 8 | head[3];
+        if (boxSize == 1)
+            boxSize = qFromBigEndian<quint64>(head + 8);
+        else if (boxSize == 0)
+            boxSize = quint64(size - at);
+        if (boxSize < 8 || boxSize > quint64(size - at))
+            return {};
+        if (std::memcmp(head + 4, "meta", 4) == 0) {
+            if (boxSize > quint64(MaxMetaBytes))
+                return {};
+            meta.resize(boxSize);
+            if (posixio::preadAll(fd, reinterpret_cast<char *>(meta.data()), meta.size(), off_t(at)) != ssize_t(meta.size()))
+                return {};
+            break;
+        }
+        at += qint64(boxSize);
+    }
+    const HeifBoxes boxes = ReadHeifMeta(meta.data(), meta.size());
+    const HeifItem *primary = boxes.item(boxes.primary);
+    if (!boxes.ok() || !primary || primary->type != "grid")
+        return {};
+    const auto range = HeifItemRange(boxes, *primary);
+    if (!range || range->length > 64)
+        return {};
+    std::uint8_t data[64];
+    if (primary->constructionMethod == 1) {
+        // Within the meta box read above.
+        std::memcpy(data, meta.data() + range->offset, std::size_t(range->length));
+    } else if (posixio::preadAll(fd, reinterpret_cast<char *>(data), std::size_t(range->length), off_t(range->offset))
+               != ssize_t(range->length)) {
+        return {};
+    }
+    const auto grid = ParseHeifGrid(data, std::size_t(range->length));
+    if (!grid)
+        return {};
+    const auto clamp = [](std::uint64_t side) { return int(std::min<std::uint64_t>(side, 1u << 24)); };
+    *tile = QSize(clamp((grid->width + std::uint64_t(grid->columns) - 1) / std::uint64_t(grid->columns)),
+                  clamp((grid->height + std::uint64_t(grid->rows) - 1) / std::uint64_t(grid->rows)));
+    return QSize(clamp(grid->width), clamp(grid->height));
+}
+
 // The largest whole factor by which a w x h picture may shrink and still cover its fit in
 // `box`; 1 when it may not.
 int reductionFactor(int width, int height, QSize box)
@@ -222,13 +282,13 @@ QImage averagedRgb(const uint8_t *pixels, int width, int height, int stride, int
 
 // The picture of `handle` with its transformations, as RGB32 or premultiplied ARGB32;
 // reduced for `box` by a whole factor where it still covers the box's fit.
-DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle, QSize box)
+DecodedPicture decodeHandle(const Source &source, heif_image_handle *handle, QSize box, qint64 leastCost = 0)
 {
     // The declared size, before its rotation and crop, is what the decoder allocates.
     DecodeShare share;
-    const qint64 cost = heifDecodeCost(
+    const qint64 cost = std::max(leastCost, heifDecodeCost(
             std::max(heif_image_handle_get_width(handle), heif_image_handle_get_ispe_width(handle)),
-            std::max(heif_image_handle_get_height(handle), heif_image_handle_get_ispe_height(handle)));
+            std::max(heif_image_handle_get_height(handle), heif_image_handle_get_ispe_height(handle))));
     switch (share.take(cost, *source.cancelled)) {
     case DecodeBudget::Answer::Granted: break;
     case DecodeBudget::Answer::TooLarge: return tooLarge(QSize(0, 0));
@@ -365,10 +425,14 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
         }
     }
 
-    // The declared size, before its rotation and crop, is what the decoder allocates.
-    const int storedWidth = std::max(width, heif_image_handle_get_ispe_width(primary.get()));
-    const int storedHeight = std::max(height, heif_image_handle_get_ispe_height(primary.get()));
-    if (heifDecodeCost(storedWidth, storedHeight) > maxBytes) {
+    // The declared size, before its rotation and crop, is what the decoder allocates; a
+    // grid composes its own size whatever it declares, one tile decoded at a time beside it.
+    QSize tile;
+    const QSize grid = primaryGridSize(fd, size, &tile);
+    const int storedWidth = std::max({width, heif_image_handle_get_ispe_width(primary.get()), grid.width()});
+    const int storedHeight = std::max({height, heif_image_handle_get_ispe_height(primary.get()), grid.height()});
+    const qint64 cost = heifDecodeCost(storedWidth, storedHeight) + heifDecodeCost(tile.width(), tile.height());
+    if (cost > maxBytes) {
         DecodedPicture refused;
         refused.status = Status::TooLarge;
         refused.errorText = tooLargeText();
@@ -384,7 +448,7 @@ DecodedPicture decodeHeif(int fd, qint64 size, QSize box, bool embeddedThumbnail
     // One thread for the tiles: the callers already decode one picture per core.
     heif_context_set_max_decoding_threads(context.get(), 1);
 
-    DecodedPicture decoded = decodeHandle(source, primary.get(), box);
+    DecodedPicture decoded = decodeHandle(source, primary.get(), box, cost);
     if (decoded.status == Status::Ok) {
         decoded.fullWidth = width;
         decoded.fullHeight = height;

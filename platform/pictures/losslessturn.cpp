@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pictures/losslessturn.h"
 
+#include "core/heifboxes.h"
 #include "core/jpeghead.h"
+#include "platform/pictures/gifturn.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -12,6 +15,7 @@
 
 #include <memory>
 
+#include <libheif/heif.h>
 #include <turbojpeg.h>
 
 namespace {
@@ -24,11 +28,12 @@ TurnedPicture failed(const QString &format, const QString &reason)
     return out;
 }
 
-TurnedPicture cannot(const QString &format)
+TurnedPicture cannot(const QString &format, const QString &reason = {})
 {
     TurnedPicture out;
     out.status = TurnedPicture::Status::CannotTurn;
     out.format = format;
+    out.reason = reason;
     return out;
 }
 
@@ -123,6 +128,52 @@ bool isLosslessWebp(const QByteArray &bytes)
     return false;
 }
 
+// Bits per colour of the primary picture as libheif reads the file; 0 when it cannot.
+int heifBitDepth(const QByteArray &bytes)
+{
+    heif_init(nullptr);
+    std::unique_ptr<heif_context, void (*)(heif_context *)> context(heif_context_alloc(), heif_context_free);
+    heif_image_handle *found = nullptr;
+    if (!context
+        || heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr).code
+                != heif_error_Ok
+        || heif_context_get_primary_image_handle(context.get(), &found).code != heif_error_Ok)
+        return 0;
+    const std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle *)> primary(found, heif_image_handle_release);
+    return heif_image_handle_get_luma_bits_per_pixel(primary.get());
+}
+
+// HEIC and AVIF are lossy: their coded pictures stay as they are and only the orientation
+// properties (irot, imir) change, for the primary picture and its thumbnails.
+TurnedPicture turnHeif(const QByteArray &bytes, Turn turn)
+{
+    const QString format = QStringLiteral("heif");
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    const HeifTurned turned = TurnHeif(data, std::size_t(bytes.size()), turn);
+    switch (turned.fault) {
+    case HeifBoxes::Fault::None: break;
+    case HeifBoxes::Fault::Sequence:
+        return cannot(format, QCoreApplication::translate("LosslessTurn", "c'est une séquence d'images"));
+    case HeifBoxes::Fault::Unsupported:
+        return failed(format, QCoreApplication::translate("LosslessTurn", "sa table HEIF « %1 » ne peut pas être réécrite")
+                                      .arg(QString::fromStdString(turned.detail)));
+    case HeifBoxes::Fault::Damaged:
+        return failed(format, QCoreApplication::translate("LosslessTurn", "fichier HEIF illisible"));
+    }
+    TurnedPicture out;
+    out.status = TurnedPicture::Status::Turned;
+    out.format = format;
+    out.bytes = QByteArray(qsizetype(turned.size), Qt::Uninitialized);
+    auto *written = reinterpret_cast<std::uint8_t *>(out.bytes.data());
+    turned.write(data, written);
+    // libheif 1.15 shows no mirrored picture of more than 8 bits a colour.
+    const HeifBoxes boxes = ReadHeifBoxes(written, turned.size);
+    const int shown = HeifOrientation(written, boxes, *boxes.item(boxes.primary));
+    if ((shown == 2 || shown == 4 || shown == 5 || shown == 7) && heifBitDepth(bytes) > 8)
+        return cannot(format, QCoreApplication::translate("LosslessTurn", "une image HEIF de plus de 8 bits par couleur ne peut pas être affichée en miroir"));
+    return out;
+}
+
 TurnedPicture rewrite(const QByteArray &bytes, Turn turn)
 {
     QBuffer input;
@@ -135,7 +186,9 @@ TurnedPicture rewrite(const QByteArray &bytes, Turn turn)
                                          QStringLiteral("pbm")};
     if (format.isEmpty())
         return failed(format, reader.errorString());
-    if (!lossless.contains(format) || (format == u"webp" && !isLosslessWebp(bytes)) || reader.imageCount() > 1)
+    if (format == u"webp" && !isLosslessWebp(bytes))
+        return cannot(format, QCoreApplication::translate("LosslessTurn", "le format WebP avec perte n'a pas d'orientation"));
+    if (!lossless.contains(format) || reader.imageCount() > 1)
         return cannot(format);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -167,8 +220,17 @@ TurnedPicture turnPicture(const QByteArray &bytes, Turn turn)
 {
     if (bytes.startsWith("\xFF\xD8"))
         return turnJpeg(bytes, turn);
-    // HEIF and AVIF (an ISO "ftyp" box) are lossy and not turned here.
     if (bytes.mid(4, 4) == "ftyp")
-        return cannot(QStringLiteral("heif"));
+        return turnHeif(bytes, turn);
+    if (bytes.startsWith("GIF8")) {
+        const TurnedGif gif = turnGif(bytes, turn);
+        if (gif.bytes.isEmpty())
+            return failed(QStringLiteral("gif"), gif.reason);
+        TurnedPicture out;
+        out.status = TurnedPicture::Status::Turned;
+        out.format = QStringLiteral("gif");
+        out.bytes = gif.bytes;
+        return out;
+    }
     return rewrite(bytes, turn);
 }

@@ -10,7 +10,8 @@
 // A picture file's bytes turned as the user sees it, without losing anything: a JPEG
 // through libjpeg-turbo's lossless transform of its DCT blocks, its markers kept, its EXIF
 // orientation reset and its embedded thumbnail dropped; a lossless format (PNG, BMP, TIFF,
-// lossless WebP, PNM) decoded upright and written again. Other formats are refused. Pure:
+// lossless WebP, PNM) decoded upright and written again, a GIF frame by frame (gifturn); HEIC and AVIF through their
+// orientation properties, no coded byte touched. Other formats are refused. Pure:
 // bytes in, bytes out; any thread.
 
 struct TurnedPicture
@@ -24,7 +25,7 @@ struct TurnedPicture
     Status status = Status::Failed;
     QByteArray bytes;
     QString format; // lower case, as Qt names it: "jpeg", "png", "webp", "heif"...
-    QString reason;
+    QString reason; // why it failed, or why it cannot be turned when the format alone does not say
     bool ok() const { return status == Status::Turned || status == Status::Trimmed; }
 };
 

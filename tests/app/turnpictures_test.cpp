@@ -7,6 +7,7 @@
 #include "platform/pictures/losslessturn.h"
 #include "platform/pictures/thumbnailcache.h"
 #include "tests/app/childprocess.h"
+#include "tests/heiffixture.h"
 #include "tests/testfiles.h"
 
 #include <QCryptographicHash>
@@ -127,6 +128,31 @@ private slots:
         QVERIFY(!hasUndoableBatch(folder()));
     }
 
+    // A HEIC turns through its orientation alone, journaled like a JPEG: its modification
+    // time is kept and "Annuler" gives its exact bytes back.
+    void heicTurnThenUndo()
+    {
+        if (!heiffixture::canEncode(false))
+            QSKIP("this libheif has no HEVC encoder");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(heiffixture::write(path(u"a.heic"_s), picture, false, picture.scaled(32, 24), 6));
+        const QByteArray original = readBytes(path(u"a.heic"_s));
+        const qint64 before = mtimeOf(path(u"a.heic"_s));
+        Recorder r;
+        const auto outcomes = turnPictures(folder(), {u"a.heic"_s}, Turn::Right, r.report());
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(u'\n')));
+        QVERIFY(outcomes[0].turned());
+        QCOMPARE(readBytes(path(u"a.heic"_s)), turnPicture(original, Turn::Right).bytes);
+        QVERIFY(readBytes(path(u"a.heic"_s)) != original);
+        QCOMPARE(mtimeOf(path(u"a.heic"_s)), before);
+        const auto batch = undoableBatch(folder());
+        QVERIFY(batch);
+        QCOMPARE(undoBatch(*batch, r.report()), 1);
+        QCOMPARE(sha256(readBytes(path(u"a.heic"_s))), sha256(original));
+        QCOMPARE(mtimeOf(path(u"a.heic"_s)), before);
+    }
+
     // A picture removed after its turn is reported by the undo, which gives the others back.
     void undoReportsAFileGoneMeanwhile()
     {
@@ -141,20 +167,23 @@ private slots:
         QCOMPARE(readBytes(path(u"p1.jpg"_s)), made[u"p1.jpg"_s]);
     }
 
-    // A format that cannot be turned without loss is said by name and left as it was; the
-    // trim of a ragged JPEG is said once, whatever the number of pictures trimmed.
+    // A format that cannot be turned without loss is said by name, with why, and left as it
+    // was; the trim of a ragged JPEG is said once, whatever the number of pictures trimmed.
     void refusalsAndTrimsAreSaid()
     {
-        QVERIFY(makePicture(path(u"a.gif"_s), 20, 10));
-        const QByteArray gif = readBytes(path(u"a.gif"_s));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(path(u"a.webp"_s), "webp", 60));
+        const QByteArray webp = readBytes(path(u"a.webp"_s));
         writeBytes(path(u"r1.jpg"_s), jpegOf(1, 70, 50));
         writeBytes(path(u"r2.jpg"_s), jpegOf(2, 70, 50));
         Recorder r;
-        const auto outcomes = turnPictures(folder(), {u"a.gif"_s, u"r1.jpg"_s, u"r2.jpg"_s}, Turn::Right, r.report());
-        QCOMPARE(r.messages, (QStringList{turnCannotText(path(u"a.gif"_s)), turnTrimmedText()}));
+        const auto outcomes = turnPictures(folder(), {u"a.webp"_s, u"r1.jpg"_s, u"r2.jpg"_s}, Turn::Right, r.report());
+        QCOMPARE(r.messages, (QStringList{turnCannotText(path(u"a.webp"_s), u"le format WebP avec perte n'a pas d'orientation"_s),
+                                          turnTrimmedText()}));
         QCOMPARE(outcomes[0].status, TurnOutcome::Status::CannotTurn);
         QCOMPARE(outcomes[1].status, TurnOutcome::Status::Trimmed);
-        QCOMPARE(readBytes(path(u"a.gif"_s)), gif);
+        QCOMPARE(readBytes(path(u"a.webp"_s)), webp);
         QCOMPARE(QImage(path(u"r1.jpg"_s)).size(), QSize(48, 70)); // the bottom strip of 2 rows went
         QCOMPARE(turnedSummary(2, 1), u"2 images tournées, 1 échec"_s);
     }

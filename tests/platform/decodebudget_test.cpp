@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pictures/decodebudget.h"
 #include "platform/pictures/pictureregistry.h"
+#include "core/heifboxes.h"
+#include "tests/heiffixture.h"
 #include "tests/testfiles.h"
+
+#include <QtEndian>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +14,8 @@
 #include <atomic>
 #include <future>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using Answer = DecodeBudget::Answer;
@@ -51,6 +57,8 @@ private slots:
     void cancelledWaiterLeavesTheLine();
     void decodesShareTheProgramBudget_data();
     void decodesShareTheProgramBudget();
+    void tiledHeifIsBoundByItsGrid_data();
+    void tiledHeifIsBoundByItsGrid();
 };
 
 // Two shares that each fit alone but not together: the second waits for the first. A
@@ -137,6 +145,66 @@ void DecodeBudgetTest::decodesShareTheProgramBudget()
     QCOMPARE(cancelled.get().status, Status::Cancelled);
     budget.give(held);
     QCOMPARE(budget.available(), PictureRegistry::MaxDecodeBytes);
+}
+
+void DecodeBudgetTest::tiledHeifIsBoundByItsGrid_data()
+{
+    QTest::addColumn<QSize>("grid"); // 0 x 0: as written
+    QTest::addColumn<int>("ispeWidth"); // 0: as written
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("a normal grid") << QSize() << 0 << true;
+    QTest::newRow("30000 x 30000 grid, small ispe") << QSize(30000, 30000) << 0 << false;
+    QTest::newRow("30000 x 30000 grid, one long side declared") << QSize(30000, 30000) << 30000 << false;
+}
+
+// libheif 1.15 writes a turned picture as a 1 x 1 grid whose output size lies in idat: a
+// file can declare a small picture (ispe) and compose a huge one. The grid's own size is
+// what the budget weighs, before libheif allocates anything.
+void DecodeBudgetTest::tiledHeifIsBoundByItsGrid()
+{
+    QFETCH(QSize, grid);
+    QFETCH(int, ispeWidth);
+    QFETCH(bool, decodes);
+    if (!heiffixture::canEncode(false))
+        QSKIP("this libheif has no HEVC encoder");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"grid.heic"_s);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(heiffixture::write(path, picture, false, {}, 6));
+    QByteArray bytes = readBytes(path);
+    auto *data = reinterpret_cast<std::uint8_t *>(bytes.data());
+    const HeifBoxes boxes = ReadHeifBoxes(data, std::size_t(bytes.size()));
+    QVERIFY(boxes.ok());
+    const HeifItem *primary = boxes.item(boxes.primary);
+    QCOMPARE(primary->type, std::string("grid"));
+    const auto range = HeifItemRange(boxes, *primary);
+    QVERIFY(range && range->length == 8); // 16-bit sides
+    if (grid.isValid()) {
+        qToBigEndian<quint16>(quint16(grid.width()), data + range->offset + 4);
+        qToBigEndian<quint16>(quint16(grid.height()), data + range->offset + 6);
+    }
+    if (ispeWidth > 0)
+        for (const HeifItem::Association &a : primary->properties)
+            if (boxes.properties[a.index - 1u].type == "ispe")
+                qToBigEndian<quint32>(quint32(ispeWidth), data + boxes.properties[a.index - 1u].offset + 12);
+    writeBytes(path, bytes);
+
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const DecodedPicture decoded = PictureRegistry::instance().read({path, QSize()});
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    if (decodes) {
+        QCOMPARE(decoded.status, Status::Ok);
+        QCOMPARE(decoded.image.size(), QSize(48, 64));
+    } else {
+        QCOMPARE(decoded.status, Status::TooLarge);
+        QCOMPARE(decoded.errorText, u"image trop grande"_s);
+        QVERIFY(decoded.image.isNull());
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 64 * 1024, "nothing of the grid's size was allocated");
+    }
+    QCOMPARE(DecodeBudget::shared().available(), PictureRegistry::MaxDecodeBytes);
 }
 
 QTEST_MAIN(DecodeBudgetTest)

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Orvalis authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/jpeghead.h"
+#include "platform/pictures/heifdecoder.h"
 #include "platform/pictures/losslessturn.h"
 #include "tests/exiffixture.h"
+#include "tests/heiffixture.h"
 #include "tests/testfiles.h"
 
 #include <QBuffer>
@@ -14,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +83,27 @@ QByteArray withOrientation(const QByteArray &jpeg, int orientation)
     const std::string thumbnail = encoded(pattern(16, 12), "jpeg").toStdString();
     const std::string tagged = exiffixture::withExif(jpeg.toStdString(), orientation, thumbnail);
     return QByteArray(tagged.data(), qsizetype(tagged.size()));
+}
+
+// `picture` as a viewer shows it after `turn`.
+QImage turnedAsShown(const QImage &picture, Turn turn)
+{
+    return turn == Turn::Mirror ? picture.mirrored(true, false)
+                                : picture.transformed(QTransform().rotate(turn == Turn::Left ? -90 : 90));
+}
+
+// A HEIF file's bytes decoded through our reader, whole or by its embedded thumbnail.
+QImage decodedHeif(const QByteArray &bytes, bool thumbnail = false)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"a.heic"_s));
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush())
+        return {};
+    const DecodedPicture decoded = decodeHeif(file.handle(), bytes.size(), thumbnail ? QSize(32, 32) : QSize(),
+                                              thumbnail, qint64(1) << 30);
+    if (thumbnail && !decoded.fromEmbeddedThumbnail)
+        return {};
+    return decoded.image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -184,8 +210,6 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("format");
         QTest::newRow("lossy webp") << encoded(pattern(30, 20), "webp", 60) << u"webp"_s;
-        QTest::newRow("heif box") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) << u"heif"_s;
-        QTest::newRow("avif box") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28) << u"heif"_s;
     }
     // A format that cannot be turned without loss is left for the command to say so.
     void lossyOrUnwritableFormatsAreRefused()
@@ -199,12 +223,103 @@ private slots:
         QVERIFY(turned.bytes.isEmpty());
     }
 
-    void gifIsRefused()
+    void heifTurnsThroughItsOrientation_data()
     {
+        QTest::addColumn<bool>("av1");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<Turn>("turn");
+        for (const bool av1 : {false, true})
+            for (const int orientation : {1, 6, 2, 7})
+                for (const Turn turn : {Turn::Left, Turn::Right, Turn::Mirror})
+                    QTest::addRow("%s %d %s", av1 ? "avif" : "heic", orientation,
+                                  turn == Turn::Left ? "left" : turn == Turn::Right ? "right" : "mirror")
+                            << av1 << orientation << turn;
+    }
+    // Nothing is coded again: the turned file shows exactly the pixels of the original,
+    // turned, and so does its embedded thumbnail; every other byte of the pictures stays.
+    void heifTurnsThroughItsOrientation()
+    {
+        QFETCH(bool, av1);
+        QFETCH(int, orientation);
+        QFETCH(Turn, turn);
+        if (!heiffixture::canEncode(av1) || !(av1 ? heifDecodesAv1() : heifDecodesHevc()))
+            QSKIP("this libheif has no such encoder and decoder");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.heic"_s);
+        QVERIFY(heiffixture::write(path, pattern(64, 48), av1, pattern(32, 24), orientation));
+        const QByteArray original = readBytes(path);
+        const TurnedPicture turned = turnPicture(original, turn);
+        QCOMPARE(turned.status, TurnedPicture::Status::Turned);
+        QCOMPARE(turned.format, u"heif"_s);
+        const QImage before = decodedHeif(original);
+        QVERIFY(!before.isNull());
+        QCOMPARE(decodedHeif(turned.bytes), turnedAsShown(before, turn));
+        const QImage thumbnail = decodedHeif(original, true);
+        QVERIFY(!thumbnail.isNull());
+        QCOMPARE(decodedHeif(turned.bytes, true), turnedAsShown(thumbnail, turn));
+        QVERIFY(qAbs(turned.bytes.size() - original.size()) < 64);
+    }
+
+    // libheif 1.15 cannot show a mirrored picture of more than 8 bits a colour: such a
+    // picture turns, but is not mirrored.
+    void deepHeifIsNotMirrored()
+    {
+        if (QStandardPaths::findExecutable(u"heif-enc"_s).isEmpty() || !heifDecodesHevc())
+            QSKIP("heif-enc (libheif-examples) is missing");
+        QTemporaryDir dir;
+        QImage deep = pattern(64, 48).convertToFormat(QImage::Format_RGBX64);
+        QVERIFY(deep.save(dir.filePath(u"deep.png"_s)));
+        QCOMPARE(QProcess::execute(u"heif-enc"_s, {u"-q"_s, u"90"_s, dir.filePath(u"deep.png"_s), u"-o"_s,
+                                                  dir.filePath(u"deep.heic"_s)}),
+                 0);
+        const QByteArray bytes = readBytes(dir.filePath(u"deep.heic"_s));
+        QCOMPARE(turnPicture(bytes, Turn::Right).status, TurnedPicture::Status::Turned);
+        const TurnedPicture mirrored = turnPicture(bytes, Turn::Mirror);
+        QCOMPARE(mirrored.status, TurnedPicture::Status::CannotTurn);
+        QVERIFY(mirrored.reason.contains(u"8 bits"_s));
+    }
+
+    // Every frame of an animation (moved, partly transparent, its own delay) shows as the
+    // original frame turned; the loop count stays.
+    void gifFramesTurn_data()
+    {
+        QTest::addColumn<Turn>("turn");
+        QTest::newRow("right") << Turn::Right;
+        QTest::newRow("left") << Turn::Left;
+        QTest::newRow("mirror") << Turn::Mirror;
+    }
+    void gifFramesTurn()
+    {
+        QFETCH(Turn, turn);
+        if (QStandardPaths::findExecutable(u"convert"_s).isEmpty())
+            QSKIP("ImageMagick is missing");
         QTemporaryDir dir;
         const QString gif = dir.filePath(u"a.gif"_s);
-        QVERIFY(makePicture(gif, 20, 10));
-        QCOMPARE(turnPicture(readBytes(gif), Turn::Left).status, TurnedPicture::Status::CannotTurn);
+        QCOMPARE(QProcess::execute(u"convert"_s,
+                                   {u"-loop"_s, u"3"_s, u"-dispose"_s, u"none"_s, u"-delay"_s, u"20"_s, u"-size"_s,
+                                    u"30x20"_s, u"gradient:red-blue"_s, u"-delay"_s, u"50"_s, u"("_s, u"-size"_s,
+                                    u"10x8"_s, u"xc:yellow"_s, u"-fill"_s, u"black"_s, u"-draw"_s,
+                                    u"point 1,1"_s, u"-repage"_s, u"+5+3"_s, u")"_s, u"-delay"_s, u"70"_s,
+                                    u"("_s, u"-size"_s, u"12x6"_s, u"xc:none"_s, u"-fill"_s, u"green"_s,
+                                    u"-draw"_s, u"rectangle 0,0 5,5"_s, u"-repage"_s, u"+17+11"_s, u")"_s, gif}),
+                 0);
+        const QByteArray original = readBytes(gif);
+        const TurnedPicture turned = turnPicture(original, turn);
+        QCOMPARE(turned.status, TurnedPicture::Status::Turned);
+        QCOMPARE(turned.format, u"gif"_s);
+
+        QBuffer before(const_cast<QByteArray *>(&original)), after(const_cast<QByteArray *>(&turned.bytes));
+        QImageReader oldFrames(&before, "gif"), newFrames(&after, "gif");
+        QCOMPARE(newFrames.imageCount(), 3);
+        QCOMPARE(newFrames.loopCount(), oldFrames.loopCount());
+        for (int frame = 0; frame < 3; ++frame) {
+            const QImage was = oldFrames.read(), now = newFrames.read();
+            QVERIFY(!was.isNull() && !now.isNull());
+            QCOMPARE(newFrames.nextImageDelay(), oldFrames.nextImageDelay());
+            const QImage expected = turn == Turn::Mirror ? was.mirrored(true, false)
+                                                         : was.transformed(QTransform().rotate(turn == Turn::Left ? -90 : 90));
+            QCOMPARE(now.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void damagedBytesFailWithAReason_data()
@@ -214,6 +329,9 @@ private slots:
         QTest::newRow("jpeg cut in its header") << jpeg.left(40);
         QTest::newRow("not a picture") << QByteArray("bonjour, ceci n'est pas une image");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("gif cut in its header") << QByteArray("GIF89a\x10\x00", 8);
+        QTest::newRow("heif without its tables") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
+        QTest::newRow("avif without its tables") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28);
     }
     void damagedBytesFailWithAReason()
     {
