@@ -73,6 +73,29 @@ void turnFrame(SavedImage *frame, int width, int height, Turn turn)
     d.Interlace = false; // the rows are written in order
 }
 
+// What the output's tables hold that closing the file leaves to us.
+struct Owned
+{
+    ColorMapObject *screenColours;
+    SavedImage *frames;
+    int frameCount;
+    ExtensionBlock *extensions;
+    int extensionCount;
+};
+
+void freeOwned(Owned owned)
+{
+    GifFreeMapObject(owned.screenColours);
+    for (int i = 0; i < owned.frameCount; ++i) {
+        SavedImage &frame = owned.frames[i];
+        GifFreeMapObject(frame.ImageDesc.ColorMap);
+        free(frame.RasterBits);
+        GifFreeExtensions(&frame.ExtensionBlockCount, &frame.ExtensionBlocks);
+    }
+    free(owned.frames);
+    GifFreeExtensions(&owned.extensionCount, &owned.extensions);
+}
+
 } // namespace
 
 TurnedGif turnGif(const QByteArray &bytes, Turn turn)
@@ -121,7 +144,8 @@ TurnedGif turnGif(const QByteArray &bytes, Turn turn)
             frame->RasterBits = static_cast<GifByteType *>(malloc(std::max<size_t>(pixels, 1)));
         }
         if (!frame || !frame->RasterBits) {
-            EGifCloseFile(out, nullptr);
+            freeOwned({nullptr, out->SavedImages, out->ImageCount, nullptr, 0});
+            EGifCloseFile(out, nullptr); // frees the screen's colour map
             return failed(E_GIF_ERR_NOT_ENOUGH_MEM);
         }
         std::copy_n(from.RasterBits, pixels, frame->RasterBits);
@@ -137,8 +161,13 @@ TurnedGif turnGif(const QByteArray &bytes, Turn turn)
         GifAddExtensionBlock(&out->ExtensionBlockCount, &out->ExtensionBlocks, block.Function,
                              unsigned(block.ByteCount), block.Bytes);
     }
-    // EGifSpew writes everything and closes the file.
-    if (EGifSpew(out) != GIF_OK)
+    // EGifSpew writes everything and closes the file, but giflib 5.2 frees neither the
+    // frames nor the extensions, and replaces the screen's colour map by a copy of it.
+    const Owned owned {out->SColorMap, out->SavedImages, out->ImageCount, out->ExtensionBlocks,
+                       out->ExtensionBlockCount};
+    const int spewed = EGifSpew(out);
+    freeOwned(owned);
+    if (spewed != GIF_OK)
         return {{}, QString::fromUtf8(GifErrorString(E_GIF_ERR_WRITE_FAILED))};
     return turned;
 }
