@@ -173,21 +173,33 @@ QAction *action(FormOrvalis &w, const QString &text)
     qFatal("no action %s", qPrintable(text));
 }
 
+// COUNT empty files photo_000000.jpg… in FOLDER: a sheet of that many names, fast.
+void makeEmptyPictures(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QFile f(QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot create the files");
+    }
+}
+
+// The window at the benchmark's size, FOLDER opened and its load finished.
+void showLoaded(FormOrvalis &w, const QString &folder)
+{
+    w.resize(1127, 657);
+    w.show();
+    w.openFolder(folder);
+    waitWhile([&] { return w.isBuilding(); });
+}
+
 int commitBench(int count)
 {
     QTemporaryDir dir, state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    for (int i = 0; i < count; ++i) {
-        QFile f(QDir(dir.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot create the files");
-    }
+    makeEmptyPictures(dir.path(), count);
     auto dialogs = std::make_shared<SilentDialogs>();
     FormOrvalis w(dir.path(), dialogs);
-    w.resize(1127, 657);
-    w.show();
-    w.openFolder(dir.path());
-    waitWhile([&] { return w.isBuilding(); });
+    showLoaded(w, dir.path());
     // The order a long series of drags would leave: every picture moved.
     auto &folder = const_cast<FolderSheet &>(w.folder());
     std::reverse(folder.Sheet.thumbList.begin(), folder.Sheet.thumbList.end());
@@ -236,17 +248,10 @@ int editBench(int count)
     QTemporaryDir dir, state, trash;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(trash.path()));
-    for (int i = 0; i < count; ++i) {
-        QFile f(QDir(dir.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot create the files");
-    }
+    makeEmptyPictures(dir.path(), count);
     auto dialogs = std::make_shared<SilentDialogs>();
     FormOrvalis w(dir.path(), dialogs);
-    w.resize(1127, 657);
-    w.show();
-    w.openFolder(dir.path());
-    waitWhile([&] { return w.isBuilding(); });
+    showLoaded(w, dir.path());
     settle(200);
     SheetView *view = w.sheetView();
     QWidget *surface = view->surface();
