@@ -5,20 +5,18 @@
 #include "core/fileuri.h"
 #include "platform/files/ownfolder.h"
 #include "platform/files/posixio.h"
+#include "platform/pictures/pngcodec.h"
 #include "platform/pictures/thumbnailentry.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <iterator>
 
-#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,27 +53,6 @@ QImage readEntry(int folderFd, const QString &name, int maxSide)
         return {};
     }
     return readThumbnailEntry(entry.read(MaxThumbnailEntryBytes + 1), maxSide);
-}
-
-// Plain tEXt chunks put right after IHDR: some readers of the cache look at tEXt only,
-// and Qt's writer compresses longer values into zTXt.
-QByteArray withTextChunks(const QByteArray &png, const QList<std::pair<QByteArray, QByteArray>> &texts)
-{
-    constexpr qsizetype AfterHeader = 8 + 4 + 4 + 13 + 4;
-    if (png.size() < AfterHeader || png.mid(12, 4) != "IHDR")
-        return {};
-    QByteArray chunks;
-    for (const auto &[key, value] : texts) {
-        const QByteArray data = "tEXt" + key + '\0' + value;
-        const quint32 length = quint32(data.size() - 4);
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunks += char(length >> shift & 0xFF);
-        chunks += data;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunks += char(crc >> shift & 0xFF);
-    }
-    return png.left(AfterHeader) + chunks + png.mid(AfterHeader);
 }
 
 } // namespace
@@ -141,15 +118,8 @@ bool ThumbnailCache::writeEntry(const QString &folder, const QString &absolutePa
     if (dir.get() < 0)
         return false;
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Light compression: the write must not slow the folder load.
-    writer.setQuality(70);
-    if (!writer.write(image))
-        return false;
-    bytes = withTextChunks(bytes, texts);
+    // Plain tEXt chunks right after IHDR: some readers of the cache look at tEXt only.
+    const QByteArray bytes = encodePng(image, texts);
     if (bytes.isEmpty())
         return false;
 

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pictures/thumbnailentry.h"
 
+#include "platform/pictures/pngcodec.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -90,6 +93,11 @@ QImage readThumbnailEntry(const QByteArray &bytes, int maxSide)
         return {};
     // The picture's own chunks, passed on to the decoder; every other chunk is skipped.
     QByteArray picture = bytes.left(SignatureSize);
+    // The same, ready for the quick decoder: the header's data, the IDAT data joined, and
+    // whether anything it does not handle (a palette, a transparent colour, a bad CRC) came.
+    QByteArrayView header;
+    QByteArray compressed;
+    bool plain = true;
     std::optional<QString> texts[std::size(Keys)];
     bool seen[std::size(Keys)] = {};
     qsizetype at = SignatureSize;
@@ -112,6 +120,13 @@ QImage readThumbnailEntry(const QByteArray &bytes, int maxSide)
         if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
             picture.append(bytes.constData() + at, ChunkFrame + qsizetype(length));
             ended = type == "IEND";
+            const quint32 crc = bigEndian32(data.data() + data.size());
+            plain = plain && (type == "IHDR" || type == "IDAT" || type == "IEND")
+                    && quint32(libdeflate_crc32(0, type.data(), 4 + std::size_t(length))) == crc;
+            if (type == "IHDR")
+                header = data;
+            else if (type == "IDAT")
+                compressed.append(data);
         } else if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
             const QByteArrayView key = data.first(std::max<qsizetype>(data.indexOf('\0'), 0));
             for (std::size_t k = 0; k < std::size(Keys); ++k) {
@@ -126,13 +141,15 @@ QImage readThumbnailEntry(const QByteArray &bytes, int maxSide)
     }
     if (!ended)
         return {};
-    QBuffer buffer(&picture);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
+    QImage image = plain ? decodePlainPng(header, compressed) : QImage();
+    if (image.isNull()) {
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.read(&image))
+            return {};
+    }
     for (std::size_t k = 0; k < std::size(Keys); ++k)
         if (texts[k])
             image.setText(QString::fromLatin1(Keys[k]), *texts[k]);
