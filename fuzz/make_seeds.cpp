@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <zlib.h>
+
 namespace {
 
 QString outRoot;
@@ -355,6 +357,32 @@ void cacheEntrySeeds()
         QByteArray(1, '\0') + hostilestate::withTextBombs(honest, 1, 100000, "Thumb::URI"));
 }
 
+// The PNG codec's inputs: rows of every filter, compressed by zlib, for the reader; pixels
+// for the round trip (see fuzz_pngcodec.cpp for the first two bytes).
+void pngCodecSeeds()
+{
+    for (const bool alpha : {false, true}) {
+        const int width = 16, height = 12, bpp = alpha ? 4 : 3;
+        QByteArray rows;
+        for (int y = 0; y < height; ++y) {
+            rows += char(y % 5);
+            for (int x = 0; x < width * bpp; ++x)
+                rows += char((x * 7 + y * 13) & 0xFF);
+        }
+        uLongf packedSize = compressBound(uLong(rows.size()));
+        QByteArray packed(qsizetype(packedSize), '\0');
+        if (compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+                     reinterpret_cast<const Bytef *>(rows.constData()), uLong(rows.size()))
+            != Z_OK)
+            exit(1);
+        packed.truncate(qsizetype(packedSize));
+        const char head[2] = {char((width - 1) | (alpha ? 64 : 0)), char(height - 1)};
+        put("pngcodec", QStringLiteral("rows-%1").arg(alpha), QByteArray(head, 2) + packed);
+        const char trip[2] = {char(head[0] | 128), head[1]};
+        put("pngcodec", QStringLiteral("round-trip-%1").arg(alpha), QByteArray(trip, 2) + rows.left(200));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -374,6 +402,7 @@ int main(int argc, char **argv)
     namingSeeds();
     journalSeeds();
     cacheEntrySeeds();
+    pngCodecSeeds();
     printf("%d seeds in %s\n", written, argv[1]);
     return 0;
 }
