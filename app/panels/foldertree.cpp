@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panels/foldertree.h"
 
+#include "app/panels/foldermodel.h"
+
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QStorageInfo>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -13,7 +15,7 @@
 FolderTree::FolderTree(QWidget *parent)
     : QWidget(parent)
     , m_driveCombo(new QComboBox(this))
-    , m_model(new QFileSystemModel(this))
+    , m_model(new FolderModel(this))
     , m_tree(new QTreeView(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -23,20 +25,13 @@ FolderTree::FolderTree(QWidget *parent)
     fillDrives();
     layout->addWidget(m_driveCombo);
 
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setReadOnly(true);
     m_tree->setObjectName(QStringLiteral("folderTree"));
     m_tree->setAccessibleName(tr("Dossiers"));
     m_tree->setModel(m_model);
-    for (int c = 1; c < m_model->columnCount(); ++c)
-        m_tree->hideColumn(c);
     m_tree->header()->hide();
-    m_tree->setSortingEnabled(true);
-    m_tree->sortByColumn(0, Qt::AscendingOrder);
+    m_tree->setUniformRowHeights(true);
     m_tree->setExpandsOnDoubleClick(false);
-    const QString root = m_driveCombo->currentData().toString();
-    m_model->setRootPath(root);
-    m_tree->setRootIndex(m_model->index(root));
+    m_model->setRootPath(m_driveCombo->currentData().toString());
     layout->addWidget(m_tree, 1);
 
     connect(m_tree, &QTreeView::clicked, this, &FolderTree::clicked);
@@ -45,10 +40,10 @@ FolderTree::FolderTree(QWidget *parent)
             [this](const QModelIndex &index) { emit folderOpened(m_model->filePath(index)); });
     connect(m_driveCombo, &QComboBox::activated, this, &FolderTree::DriveChange);
     // The tree fills in the background: keep the current folder in sight as it grows.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
-        // The view lays new rows out (and the model sorts them) a moment later.
-        if (!m_target.isEmpty() && (m_target + QLatin1Char('/')).startsWith(loaded))
-            QTimer::singleShot(150, this, [this] { showFolder(m_target); });
+    connect(m_model, &FolderModel::folderListed, this, [this](const QString &listed) {
+        const QString within = listed.endsWith(u'/') ? listed : listed + u'/';
+        if (m_revealing && (m_target + u'/').startsWith(within))
+            showFolder(m_target);
     });
 }
 
@@ -70,7 +65,6 @@ void FolderTree::DriveChange()
 {
     const QString root = m_driveCombo->currentData().toString();
     m_model->setRootPath(root);
-    m_tree->setRootIndex(m_model->index(root));
     emit folderOpened(root);
 }
 
@@ -78,8 +72,11 @@ void FolderTree::showFolder(const QString &path)
 {
     m_target = path;
     const QModelIndex index = m_model->index(path);
-    if (!index.isValid())
+    m_revealing = !index.isValid();
+    if (m_revealing) {
+        m_model->reveal(path); // comes back here once the folders on the way are read
         return;
+    }
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         m_tree->expand(parent);
     m_tree->setCurrentIndex(index);

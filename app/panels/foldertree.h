@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QFileSystemModel;
+class FolderModel;
 class QTreeView;
 
 // The mounted volumes and the folder tree of the chosen one. Opening a folder (double-click,
@@ -33,7 +33,8 @@ private:
     void DriveChange();
 
     QComboBox *m_driveCombo;
-    QFileSystemModel *m_model;
+    FolderModel *m_model;
     QTreeView *m_tree;
     QString m_target; // folder the tree should show as current once it is loaded
+    bool m_revealing = false; // the folders on the way to m_target are being read
 };
