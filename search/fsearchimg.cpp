@@ -105,6 +105,7 @@ void FSearchImg::searchFolder(const QString &folder)
     m_page->viewport()->setCursor(Qt::BusyCursor);
 
     m_names = pictureNames(folder);
+    emit listed(int(m_names.size()));
     const QDir dir(folder);
     QStringList paths;
     paths.reserve(m_names.size());

@@ -45,6 +45,8 @@ public:
     ThumbPage *page() const;
 
 signals:
+    // The folder is listed: `candidates` files with a picture's extension are to be read.
+    void listed(int candidates);
     void searchFinished(int count);
 
 private:
