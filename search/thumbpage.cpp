@@ -16,11 +16,6 @@ QRect toQRect(const Rect &r)
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
-
 } // namespace
 
 ThumbPage::ThumbPage(QWidget *parent)
@@ -64,11 +59,8 @@ void ThumbPage::appendEntry(FileEntry entry)
 
 void ThumbPage::sortEntries()
 {
-    // Names equal but for case keep a fixed order, whatever the folder listing gave.
-    std::ranges::stable_sort(m_fileList, [](const FileEntry &a, const FileEntry &b) {
-        const int c = CompareEntryNames(view(a.Name), view(b.Name));
-        return c != 0 ? c < 0 : a.Name < b.Name;
-    });
+    // The ranks were made with the listing, off the window thread.
+    std::ranges::sort(m_fileList, {}, &FileEntry::Rank);
     viewport()->update();
 }
 

@@ -15,6 +15,7 @@ struct FileEntry
 {
     QString Name; // without folder
     QImage Bitmap; // the thumbnail, at most ThumbWidth x ThumbHeight
+    int Rank = 0; // its place once the page is sorted
 };
 
 // The search window's page: the found pictures as framed thumbnails with their names,
@@ -33,7 +34,7 @@ public:
     void ClearEntries();
     // Adds an entry after the others and repaints its cell when it shows.
     void appendEntry(FileEntry entry);
-    // Puts the entries in CompareEntryNames order and repaints.
+    // Puts the entries in the order of their ranks and repaints.
     void sortEntries();
     // The scroll bar's range from the number of entries and the columns that fit.
     void UpdateScrollRange();

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +54,19 @@ bool makePictures(const QString &dir, int count, QSize size, const QString &patt
     for (int i = 0; i < count; ++i)
         if (!makePicture(dir + u'/' + pattern.arg(i, 3, 10, QChar(u'0')), size.width(),
                          size.height(), QColor::fromHsv((i * 37) % 360, 200, 220)))
+            return false;
+    return true;
+}
+
+// `count` hard links to one small JPEG: a folder that takes a while to list, made fast.
+bool linkPictures(const QString &dir, int count)
+{
+    const QString original = dir + u"/p0000.jpg"_s;
+    if (!makePicture(original, 40, 30))
+        return false;
+    const QByteArray from = QFile::encodeName(original);
+    for (int i = 1; i < count; ++i)
+        if (::link(from.constData(), QFile::encodeName(dir + u"/p%1.jpg"_s.arg(i, 4, 10, QChar(u'0'))).constData()) != 0)
             return false;
     return true;
 }
@@ -126,14 +141,40 @@ private slots:
         QCOMPARE(captions, expected);
     }
 
-    void sortedByName()
+    // The end order whatever the folder listing gave: ASCII letters as capitals, names
+    // equal but for case in code order, digits compared as text, no regional rules.
+    void endOrder_data()
     {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("letters before the underscore")
+                << QStringList {u"c.gif"_s, u"B.png"_s, u"a.jpg"_s, u"_b.bmp"_s, u"A0.jpg"_s}
+                << QStringList {u"a.jpg"_s, u"A0.jpg"_s, u"B.png"_s, u"c.gif"_s, u"_b.bmp"_s};
+        QTest::newRow("case-only differences")
+                << QStringList {u"b.jpg"_s, u"A.png"_s, u"a.jpg"_s, u"B.jpg"_s, u"a.JPG"_s}
+                << QStringList {u"a.JPG"_s, u"a.jpg"_s, u"A.png"_s, u"B.jpg"_s, u"b.jpg"_s};
+        QTest::newRow("numbers as text")
+                << QStringList {u"p2.jpg"_s, u"p10.jpg"_s, u"p1.jpg"_s, u"p02.jpg"_s, u"P3.png"_s}
+                << QStringList {u"p02.jpg"_s, u"p1.jpg"_s, u"p10.jpg"_s, u"p2.jpg"_s, u"P3.png"_s};
+        QTest::newRow("accents after ASCII")
+                << QStringList {u"\u00e9t\u00e9.jpg"_s, u"Z\u00e8bre.jpg"_s, u"z.png"_s, u"_b.bmp"_s}
+                << QStringList {u"z.png"_s, u"Z\u00e8bre.jpg"_s, u"_b.bmp"_s, u"\u00e9t\u00e9.jpg"_s};
+    }
+
+    void endOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        for (const QString &name : {u"c.gif"_s, u"B.png"_s, u"a.jpg"_s, u"_b.bmp"_s, u"A0.jpg"_s})
-            QVERIFY(makePicture(dir.filePath(name), 30, 20));
+        // Each picture's width tells which name it was made for.
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(makePicture(dir.filePath(names[i]), 20 + i, 20));
         FSearchImg w;
+        w.show();
         QVERIFY(search(w, dir.path()));
-        QCOMPARE(namesOf(w), (QStringList {u"a.jpg"_s, u"A0.jpg"_s, u"B.png"_s, u"c.gif"_s, u"_b.bmp"_s}));
+        QCOMPARE(namesOf(w), expected);
+        for (const FileEntry &e : w.page()->entries())
+            QCOMPARE(e.Bitmap.width(), 20 + names.indexOf(e.Name));
     }
 
     void emptyFolder()
@@ -361,6 +402,64 @@ private slots:
         // The stopped search's pictures never reach the next one's page.
         QVERIFY(search(w, small.path()));
         QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s, u"s002.png"_s}));
+    }
+
+    // Esc while the folder is still being listed: the search ends with nothing found, and
+    // nothing of that folder reaches the page later.
+    void escapeDuringListing()
+    {
+        QTemporaryDir big;
+        QVERIFY(linkPictures(big.path(), 3000));
+        QTemporaryDir small;
+        QVERIFY(makePictures(small.path(), 2, QSize(40, 30), u"s%1.png"_s));
+        FSearchImg w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QSignalSpy listed(&w, &FSearchImg::listed);
+        QSignalSpy finished(&w, &FSearchImg::searchFinished);
+        w.searchFolder(big.path());
+        // The listing runs off the window thread: the call has not waited for it.
+        QCOMPARE(listed.size(), 0);
+        QVERIFY(w.isSearching());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isSearching());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QCOMPARE(w.windowTitle(), finalCaption(0));
+        QVERIFY(w.page()->entries().empty());
+
+        // The listings run one after the other: once the next search is over, the stopped
+        // one has long reported, and was dropped.
+        QVERIFY(search(w, small.path()));
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().first().toInt(), 2);
+        QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s}));
+    }
+
+    // A search started while the previous one still lists its folder shows the second
+    // folder only.
+    void latestListingWins()
+    {
+        QTemporaryDir big;
+        QVERIFY(linkPictures(big.path(), 3000));
+        QTemporaryDir small;
+        QVERIFY(makePictures(small.path(), 2, QSize(40, 30), u"s%1.png"_s));
+        FSearchImg w;
+        w.show();
+        QSignalSpy listed(&w, &FSearchImg::listed);
+        QSignalSpy finished(&w, &FSearchImg::searchFinished);
+        QStringList captions;
+        connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString &t) { captions.append(t); });
+        w.searchFolder(big.path());
+        QCOMPARE(listed.size(), 0);
+        w.searchFolder(small.path());
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().first().toInt(), 2);
+        QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s}));
+        QCOMPARE(captions, (QStringList {u"1 images trouvées"_s, u"2 images trouvées"_s, finalCaption(2)}));
+        QCOMPARE(w.directory(), small.path());
     }
 
     // A new search replaces a running one.
