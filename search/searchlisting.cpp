@@ -5,14 +5,14 @@
 #include "core/searchpage.h"
 #include "platform/pictures/pictureregistry.h"
 
-#include <QDir>
 #include <QDirIterator>
 
 SearchListing listSearchFolder(const QString &folder, bool extraFormats, const std::atomic<bool> &stop)
 {
     const PictureRegistry &registry = PictureRegistry::instance();
     SearchListing listing;
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    // Regular files and links to them: fifos, sockets and devices are no pictures.
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden);
     while (entries.hasNext() && !stop.load(std::memory_order_relaxed)) {
         entries.next();
         const QString name = entries.fileName();

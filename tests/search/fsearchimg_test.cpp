@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,18 @@ private slots:
         QVERIFY(search(w, dir.path()));
         QCOMPARE(namesOf(w), (QStringList {u"PHOTO.Jpeg"_s, u"photo.JPG"_s, u"photo.jpg"_s}));
         QCOMPARE(w.windowTitle(), finalCaption(3));
+    }
+
+    // A fifo named like a picture is left out, and the search does not wait for a writer.
+    void fifoLeftOut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(makePictures(dir.path(), 2, QSize(40, 30)));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"x.jpg"_s)).constData(), 0600), 0);
+        FSearchImg w;
+        QVERIFY(search(w, dir.path()));
+        QCOMPARE(namesOf(w), (QStringList {u"p000.jpg"_s, u"p001.jpg"_s}));
+        QCOMPARE(w.windowTitle(), finalCaption(2));
     }
 
     void damagedFileLeftOut_data()
