@@ -87,7 +87,7 @@ void FSearchImg::searchFolder(const QString &folder)
     m_builder->cancel();
     dropListing();
     m_directory = folder;
-    m_page->ClearEntries();
+    m_page->ClearEntries(folder);
     m_names.clear();
     m_ranks.clear();
     m_count = 0;
@@ -133,7 +133,8 @@ void FSearchImg::onResult(const ThumbResult &result)
         || result.thumbnail.isNull())
         return;
     ++m_count;
-    m_page->appendEntry({m_names.at(result.index), result.thumbnail, m_ranks[std::size_t(result.index)]});
+    m_page->appendEntry({m_names.at(result.index), result.thumbnail, m_ranks[std::size_t(result.index)],
+                         QSize(result.pictureWidth, result.pictureHeight)});
     setWindowTitle(tr("%n images trouvées", nullptr, m_count));
 }
 

@@ -324,6 +324,59 @@ private slots:
         QVERIFY2(bottom - dotTop <= 2, qPrintable(u"ink from row %1 to %2 at the end"_s.arg(dotTop).arg(bottom)));
     }
 
+    // Thumbnail pixels stay only near the view; a page scrolled away and back shows each
+    // cell's own picture again.
+    void scrolledAwayAndBack()
+    {
+        QTemporaryDir dir;
+        const int count = 300;
+        const auto colourOf = [](int i) { return QColor::fromHsv((i * 37) % 360, 200, 220); };
+        for (int i = 0; i < count; ++i)
+            QVERIFY(makePicture(dir.filePath(u"p%1.png"_s.arg(i, 3, 10, QChar(u'0'))), 40, 30, colourOf(i)));
+        FSearchImg w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(search(w, dir.path()));
+        ThumbPage *page = w.page();
+        QCOMPARE(int(page->entries().size()), count);
+        const auto withPixels = [&] {
+            return std::ranges::count_if(page->entries(), [](const FileEntry &e) { return !e.Bitmap.isNull(); });
+        };
+        // Every shown cell holds its own picture and the window paints it.
+        const auto viewShowsOwnPictures = [&] {
+            const QImage shot = page->viewport()->grab().toImage();
+            const int scroll = page->verticalScrollBar()->value();
+            const IndexRange shown = PageVisibleEntries(page->layout(), page->metrics(), count, scroll,
+                                                        page->viewport()->height());
+            for (int i = shown.first; i < shown.end; ++i) {
+                const FileEntry &e = page->entries()[std::size_t(i)];
+                if (e.Bitmap.size() != QSize(40, 30))
+                    return false;
+                const Rect cell = PageCellRect(page->layout(), page->metrics(), i, scroll);
+                const Point at = PageThumbOrigin(page->layout(), cell, 40, 30);
+                const QPoint centre(at.x + 20, at.y + 15);
+                if (!shot.rect().contains(centre))
+                    continue;
+                if (shot.pixel(centre) != colourOf(e.Name.mid(1, 3).toInt()).rgb())
+                    return false;
+            }
+            return shown.end > shown.first;
+        };
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY2(withPixels() <= count / 2, qPrintable(QString::number(withPixels())));
+
+        QScrollBar *bar = page->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY(page->entries().front().Bitmap.isNull());
+        QVERIFY2(withPixels() <= count / 2, qPrintable(QString::number(withPixels())));
+
+        bar->setValue(0);
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY(page->entries().back().Bitmap.isNull());
+        QCOMPARE(page->entries().front().Name, u"p000.png"_s);
+    }
+
     // A cancelled dialog keeps everything; the next dialog starts at the last folder.
     void folderDialog()
     {
