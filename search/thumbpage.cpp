@@ -108,7 +108,7 @@ void ThumbPage::keepNearView()
     const int oldFirst = m_keptFirst, oldLast = std::min(m_keptLast, n - 1);
     m_keptFirst = std::max(0, firstShown - margin);
     m_keptLast = firstShown + shown - 1 + margin;
-    m_topRanks = kept;
+    m_topRanks = std::min(kept, budgetCells - kept);
     for (int i = std::max(0, oldFirst); i <= oldLast; ++i)
         if (!keepsPixels(i))
             m_fileList[std::size_t(i)].Bitmap = QImage();
