@@ -362,6 +362,10 @@ private slots:
             }
             return shown.end > shown.first;
         };
+        // The sorted page shows its top at once: those cells kept their pixels through the search.
+        const IndexRange top = PageVisibleEntries(page->layout(), page->metrics(), count, 0, page->viewport()->height());
+        for (int i = top.first; i < top.end; ++i)
+            QVERIFY2(!page->entries()[std::size_t(i)].Bitmap.isNull(), qPrintable(page->entries()[std::size_t(i)].Name));
         QTRY_VERIFY(viewShowsOwnPictures());
         QVERIFY2(withPixels() <= count / 2, qPrintable(QString::number(withPixels())));
 
