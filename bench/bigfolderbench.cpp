@@ -23,6 +23,7 @@
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetview.h"
 #include "bench/keyprobe.h"
+#include "bench/timedapplication.h"
 #include "core/naming.h"
 #include "platform/pictures/qtthumbnail.h"
 
@@ -45,46 +46,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Times every event the window thread hands out, to tell what holds the probe keys up.
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    struct Slow
-    {
-        double ms;
-        int type;
-        QByteArray receiver;
-    };
-    QList<Slow> slowest; // the outermost events, longest first, a few
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth++ > 0) {
-            const bool handled = QApplication::notify(receiver, event);
-            --m_depth;
-            return handled;
-        }
-        const int type = int(event->type());
-        const QByteArray name = receiver->metaObject()->className();
-        QElapsedTimer timer;
-        timer.start();
-        const bool handled = QApplication::notify(receiver, event);
-        --m_depth;
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (slowest.size() < 8 || ms > slowest.last().ms) {
-            slowest << Slow{ms, type, name};
-            std::sort(slowest.begin(), slowest.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
-            slowest.resize(std::min<qsizetype>(slowest.size(), 8));
-        }
-        return handled;
-    }
-
-private:
-    int m_depth = 0;
-};
 
 class SilentDialogs : public UserDialogs
 {
@@ -409,7 +370,6 @@ int main(int argc, char *argv[])
                 w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, openCpuMs, firstCellMs,
                 jumpInLoadMs, loadMs, loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
-    for (const TimedApplication::Slow &slow : app.slowest)
-        std::fprintf(stderr, "slow event: %.1f ms, type %d to %s\n", slow.ms, slow.type, slow.receiver.constData());
+    app.printSlowest();
     return 0;
 }

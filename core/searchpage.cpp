@@ -115,3 +115,18 @@ int CompareEntryNames(std::u16string_view a, std::u16string_view b)
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
+
+std::vector<int> EntryRanks(const std::vector<std::u16string_view> &names)
+{
+    std::vector<int> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::ranges::sort(order, [&names](int a, int b) {
+        const int c = CompareEntryNames(names[std::size_t(a)], names[std::size_t(b)]);
+        return c != 0 ? c < 0 : names[std::size_t(a)] < names[std::size_t(b)];
+    });
+    std::vector<int> ranks(names.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        ranks[std::size_t(order[place])] = int(place);
+    return ranks;
+}

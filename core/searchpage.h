@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 
 #include <string_view>
+#include <vector>
 
 // Geometry of the search window's page of framed thumbnails, and its picture rules. Pure
 // arithmetic, any thread.
@@ -74,3 +75,8 @@ PictureSize ThumbnailSize(int w, int h, int boxWidth, int boxHeight);
 // Order of two entry names: by UTF-16 code, ASCII letters compared as capitals (no regional
 // rules). Negative, 0 or positive.
 int CompareEntryNames(std::u16string_view a, std::u16string_view b);
+
+// Each name's place in the page's final order: CompareEntryNames, names equal by it in
+// UTF-16 code order, so that the order never depends on the folder listing's. ranks[i] is
+// the place of names[i], from 0.
+std::vector<int> EntryRanks(const std::vector<std::u16string_view> &names);

@@ -5,9 +5,9 @@
 #include "platform/pictures/pictureregistry.h"
 #include "platform/pictures/thumbnailbuilder.h"
 #include "search/makethumbnail.h"
+#include "search/searchlisting.h"
 #include "search/thumbpage.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QMenuBar>
 
@@ -18,22 +18,6 @@ namespace {
 QString chooseFolderWithDialog(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
-}
-
-// Files of `folder` itself whose extension the registry knows, case ignored, in the order
-// the file system lists them; the extra formats only while they are switched on. Folders
-// are never entered, whatever their name.
-QStringList pictureNames(const QString &folder)
-{
-    const PictureRegistry &registry = PictureRegistry::instance();
-    const bool extra = pictureOptions().extraFormats;
-    const QStringList names =
-            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    QStringList pictures;
-    for (const QString &name : names)
-        if (registry.isRegistered(name) && (extra || !registry.isExtraFormat(name)))
-            pictures.append(name);
-    return pictures;
 }
 
 } // namespace
@@ -50,6 +34,7 @@ FSearchImg::FSearchImg(QWidget *parent)
     setCentralWidget(m_page);
     m_page->setAccessibleName(windowTitle());
     m_builder->setRenderer(MakeThumbnail);
+    m_lister.setMaxThreadCount(1);
 
     m_searchAction = new QAction(tr("Recherche Images ..."), this);
     m_searchAction->setShortcut(QKeySequence(Qt::Key_F3));
@@ -78,8 +63,10 @@ FSearchImg::FSearchImg(QWidget *parent)
 
 FSearchImg::~FSearchImg()
 {
-    // No result may reach a page that is going away.
+    // No result may reach a page that is going away, and no listing post to this window.
     m_builder->cancel();
+    dropListing();
+    m_lister.waitForDone();
 }
 
 void FSearchImg::setFolderChooser(FolderChooser chooser)
@@ -98,19 +85,43 @@ void FSearchImg::Action1Execute()
 void FSearchImg::searchFolder(const QString &folder)
 {
     m_builder->cancel();
+    dropListing();
     m_directory = folder;
-    m_page->ClearEntries();
+    m_page->ClearEntries(folder);
+    m_names.clear();
+    m_ranks.clear();
     m_count = 0;
     m_searching = true;
     m_page->viewport()->setCursor(Qt::BusyCursor);
 
-    m_names = pictureNames(folder);
-    const QDir dir(folder);
-    QStringList paths;
-    paths.reserve(m_names.size());
-    for (const QString &name : std::as_const(m_names))
-        paths.append(dir.filePath(name));
-    m_generation = m_builder->start(paths, m_page->layout().ThumbWidth);
+    const quint64 search = ++m_search;
+    m_stopListing = std::make_shared<std::atomic<bool>>(false);
+    m_lister.start([this, search, folder, stop = m_stopListing, extra = pictureOptions().extraFormats] {
+        SearchListing listing = listSearchFolder(folder, extra, *stop);
+        // The destructor waits for this job: the window is still there to post to.
+        QMetaObject::invokeMethod(
+                this, [this, search, listing = std::move(listing)] { onListed(search, listing); },
+                Qt::QueuedConnection);
+    });
+}
+
+void FSearchImg::dropListing()
+{
+    if (m_stopListing)
+        m_stopListing->store(true);
+    m_stopListing.reset();
+    ++m_search;
+}
+
+void FSearchImg::onListed(quint64 search, const SearchListing &listing)
+{
+    if (search != m_search)
+        return;
+    m_stopListing.reset();
+    m_names = listing.names;
+    m_ranks = listing.ranks;
+    emit listed(int(m_names.size()));
+    m_generation = m_builder->start(listing.paths, m_page->layout().ThumbWidth);
 }
 
 void FSearchImg::onResult(const ThumbResult &result)
@@ -122,7 +133,8 @@ void FSearchImg::onResult(const ThumbResult &result)
         || result.thumbnail.isNull())
         return;
     ++m_count;
-    m_page->appendEntry({m_names.at(result.index), result.thumbnail});
+    m_page->appendEntry({m_names.at(result.index), result.thumbnail, m_ranks[std::size_t(result.index)],
+                         QSize(result.pictureWidth, result.pictureHeight)});
     setWindowTitle(tr("%n images trouvées", nullptr, m_count));
 }
 
@@ -131,6 +143,7 @@ void FSearchImg::stopSearch()
     if (!m_searching)
         return;
     m_builder->cancel();
+    dropListing();
     finishSearch();
 }
 
@@ -138,6 +151,7 @@ void FSearchImg::finishSearch()
 {
     m_searching = false;
     m_names.clear();
+    m_ranks.clear();
     m_page->UpdateScrollRange();
     m_page->sortEntries();
     m_page->viewport()->unsetCursor();

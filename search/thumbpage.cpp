@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/thumbpage.h"
 
+#include "platform/pictures/thumbnailbuilder.h"
+#include "search/makethumbnail.h"
+
+#include <QDir>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,15 +20,11 @@ QRect toQRect(const Rect &r)
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
-
 } // namespace
 
 ThumbPage::ThumbPage(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_refill(new ThumbnailBuilder(0, this))
 {
     setObjectName(QStringLiteral("page"));
     setFrameShape(QFrame::NoFrame);
@@ -37,6 +37,13 @@ ThumbPage::ThumbPage(QWidget *parent)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     viewport()->setFont(font);
+    m_refill->setRenderer(MakeThumbnail);
+    connect(m_refill, &ThumbnailBuilder::resultReady, this, &ThumbPage::onRefilled);
+}
+
+ThumbPage::~ThumbPage()
+{
+    m_refill->cancel();
 }
 
 PageGeometry ThumbPage::metrics() const
@@ -44,10 +51,15 @@ PageGeometry ThumbPage::metrics() const
     return PageMetrics(m_layout, viewport()->width(), verticalScrollBar()->value());
 }
 
-void ThumbPage::ClearEntries()
+void ThumbPage::ClearEntries(const QString &folder)
 {
+    m_refill->cancel();
+    m_wanted.clear();
     m_fileList.clear();
+    m_folder = folder;
+    m_sorted = false;
     verticalScrollBar()->setRange(0, 0);
+    keepNearView();
     viewport()->update();
 }
 
@@ -55,6 +67,8 @@ void ThumbPage::appendEntry(FileEntry entry)
 {
     m_fileList.push_back(std::move(entry));
     const int index = int(m_fileList.size()) - 1;
+    if (!keepsPixels(index))
+        m_fileList.back().Bitmap = QImage();
     // Keeps the new rows reachable while a search fills the page.
     UpdateScrollRange();
     const QRect cell = toQRect(PageCellRect(m_layout, metrics(), index, verticalScrollBar()->value()));
@@ -64,12 +78,81 @@ void ThumbPage::appendEntry(FileEntry entry)
 
 void ThumbPage::sortEntries()
 {
-    // Names equal but for case keep a fixed order, whatever the folder listing gave.
-    std::ranges::stable_sort(m_fileList, [](const FileEntry &a, const FileEntry &b) {
-        const int c = CompareEntryNames(view(a.Name), view(b.Name));
-        return c != 0 ? c < 0 : a.Name < b.Name;
-    });
+    // The ranks were made with the listing, off the window thread.
+    std::ranges::sort(m_fileList, {}, &FileEntry::Rank);
+    m_sorted = true;
+    // The entries moved: one pass over them all drops the pixels now away from the view.
+    m_keptFirst = 0;
+    m_keptLast = int(m_fileList.size()) - 1;
+    keepNearView();
     viewport()->update();
+}
+
+bool ThumbPage::keepsPixels(int index) const
+{
+    return (index >= m_keptFirst && index <= m_keptLast)
+            || (!m_sorted && m_fileList[std::size_t(index)].Rank < m_topRanks);
+}
+
+void ThumbPage::keepNearView()
+{
+    const PageGeometry g = metrics();
+    const int n = int(m_fileList.size());
+    const int scroll = verticalScrollBar()->value();
+    // The cells a view of this size can show, whether they are there yet or not.
+    const int shown = g.Columns * (viewport()->height() / g.PitchDown + 2);
+    const int budgetCells = int(BudgetBytes / (qint64(m_layout.ThumbWidth) * m_layout.ThumbHeight * 4));
+    const int kept = std::clamp(shown * (1 + 2 * MarginScreens), 1, std::max(shown, budgetCells / 2));
+    const int margin = std::max(0, (kept - shown) / 2);
+    const int firstShown = PageVisibleEntries(m_layout, g, n, scroll, viewport()->height()).first;
+    const int oldFirst = m_keptFirst, oldLast = std::min(m_keptLast, n - 1);
+    m_keptFirst = std::max(0, firstShown - margin);
+    m_keptLast = firstShown + shown - 1 + margin;
+    m_topRanks = std::min(kept, budgetCells - kept);
+    for (int i = std::max(0, oldFirst); i <= oldLast; ++i)
+        if (!keepsPixels(i))
+            m_fileList[std::size_t(i)].Bitmap = QImage();
+
+    std::vector<Wanted> wanted;
+    const int last = std::min(m_keptLast, n - 1);
+    for (int i = m_keptFirst; i <= last; ++i)
+        if (m_fileList[std::size_t(i)].Bitmap.isNull())
+            wanted.push_back({i, m_fileList[std::size_t(i)].Rank});
+    const int lastShown = firstShown + shown - 1;
+    const auto distance = [&](const Wanted &w) {
+        return w.index < firstShown ? firstShown - w.index : w.index > lastShown ? w.index - lastShown : 0;
+    };
+    std::ranges::stable_sort(wanted, {}, distance);
+    // The same cells are being refilled already: starting again would lose their decodes.
+    const auto sameIndex = [](const Wanted &a, const Wanted &b) { return a.index == b.index && a.rank == b.rank; };
+    if (wanted.empty() || (m_refill->isRunning() && std::ranges::equal(wanted, m_wanted, sameIndex)))
+        return;
+    m_wanted = std::move(wanted);
+    QStringList paths;
+    QList<QSize> sizes;
+    const QDir folder(m_folder);
+    for (const Wanted &w : m_wanted) {
+        const FileEntry &e = m_fileList[std::size_t(w.index)];
+        paths << folder.filePath(e.Name);
+        sizes << e.Picture;
+    }
+    m_refillGeneration = m_refill->start(paths, sizes, m_layout.ThumbWidth);
+}
+
+void ThumbPage::onRefilled(const ThumbResult &result)
+{
+    if (result.generation != m_refillGeneration || result.index < 0 || result.index >= int(m_wanted.size())
+        || result.outcome != ThumbResult::Outcome::Built || result.placeholder)
+        return;
+    // Only the same entry, still near the view and still without pixels, takes it.
+    const Wanted &w = m_wanted[std::size_t(result.index)];
+    if (w.index >= int(m_fileList.size()) || m_fileList[std::size_t(w.index)].Rank != w.rank
+        || !keepsPixels(w.index) || !m_fileList[std::size_t(w.index)].Bitmap.isNull())
+        return;
+    m_fileList[std::size_t(w.index)].Bitmap = result.thumbnail;
+    const QRect cell = toQRect(PageCellRect(m_layout, metrics(), w.index, verticalScrollBar()->value()));
+    if (cell.intersects(viewport()->rect()))
+        viewport()->update(cell);
 }
 
 void ThumbPage::UpdateScrollRange()
@@ -85,6 +168,7 @@ void ThumbPage::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
+    keepNearView();
     viewport()->update();
 }
 
@@ -93,6 +177,7 @@ void ThumbPage::scrollContentsBy(int dx, int dy)
     // Cells sit at fixed page positions, so moving the pixels is enough; only the uncovered
     // strip is painted.
     viewport()->scroll(dx, dy);
+    keepNearView();
 }
 
 void ThumbPage::paintEvent(QPaintEvent *event)
@@ -130,6 +215,7 @@ void ThumbPage::FormPaint(QPainter &painter, const QRect &area)
         painter.fillRect(r.left(), r.bottom(), r.width(), 1, highlight);
         painter.fillRect(r.right(), r.top(), 1, r.height(), highlight);
 
+        // A cell whose thumbnail is coming back shows its frame and name meanwhile.
         const Point at = PageThumbOrigin(m_layout, cell, entry.Bitmap.width(), entry.Bitmap.height());
         painter.drawImage(at.x, at.y, entry.Bitmap);
 

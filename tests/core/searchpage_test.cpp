@@ -119,3 +119,17 @@ TEST(CompareEntryNames, LettersIgnoreCaseOnlyForAsciiLetters)
     EXPECT_GT(CompareEntryNames(u"\u00e9t\u00e9.jpg", u"z.jpg"), 0);
     EXPECT_NE(CompareEntryNames(u"\u00e9", u"\u00c9"), 0);
 }
+
+TEST(EntryRanks, PlacesEachNameInThePageOrder)
+{
+    // Listed as a folder may give them: case-only twins, numbers compared as text.
+    const std::vector<std::u16string_view> names {u"p10.jpg", u"b.jpg", u"P2.jpg", u"B.jpg",
+                                                  u"p1.jpg",  u"_a.png", u"a.JPG", u"a.jpg"};
+    const std::vector<int> ranks = EntryRanks(names);
+    std::vector<std::u16string_view> placed(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        placed[std::size_t(ranks[i])] = names[i];
+    EXPECT_EQ(placed, (std::vector<std::u16string_view> {u"a.JPG", u"a.jpg", u"B.jpg", u"b.jpg", u"p1.jpg",
+                                                         u"p10.jpg", u"P2.jpg", u"_a.png"}));
+    EXPECT_TRUE(EntryRanks({}).empty());
+}

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,6 +59,19 @@ bool makePictures(const QString &dir, int count, QSize size, const QString &patt
     return true;
 }
 
+// `count` hard links to one small JPEG: a folder that takes a while to list, made fast.
+bool linkPictures(const QString &dir, int count)
+{
+    const QString original = dir + u"/p0000.jpg"_s;
+    if (!makePicture(original, 40, 30))
+        return false;
+    const QByteArray from = QFile::encodeName(original);
+    for (int i = 1; i < count; ++i)
+        if (::link(from.constData(), QFile::encodeName(dir + u"/p%1.jpg"_s.arg(i, 4, 10, QChar(u'0'))).constData()) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 class SearchImgTest : public QObject
@@ -93,6 +109,18 @@ private slots:
         QCOMPARE(w.windowTitle(), finalCaption(3));
     }
 
+    // A fifo named like a picture is left out, and the search does not wait for a writer.
+    void fifoLeftOut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(makePictures(dir.path(), 2, QSize(40, 30)));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"x.jpg"_s)).constData(), 0600), 0);
+        FSearchImg w;
+        QVERIFY(search(w, dir.path()));
+        QCOMPARE(namesOf(w), (QStringList {u"p000.jpg"_s, u"p001.jpg"_s}));
+        QCOMPARE(w.windowTitle(), finalCaption(2));
+    }
+
     void damagedFileLeftOut_data()
     {
         QTest::addColumn<QString>("name");
@@ -126,14 +154,40 @@ private slots:
         QCOMPARE(captions, expected);
     }
 
-    void sortedByName()
+    // The end order whatever the folder listing gave: ASCII letters as capitals, names
+    // equal but for case in code order, digits compared as text, no regional rules.
+    void endOrder_data()
     {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("letters before the underscore")
+                << QStringList {u"c.gif"_s, u"B.png"_s, u"a.jpg"_s, u"_b.bmp"_s, u"A0.jpg"_s}
+                << QStringList {u"a.jpg"_s, u"A0.jpg"_s, u"B.png"_s, u"c.gif"_s, u"_b.bmp"_s};
+        QTest::newRow("case-only differences")
+                << QStringList {u"b.jpg"_s, u"A.png"_s, u"a.jpg"_s, u"B.jpg"_s, u"a.JPG"_s}
+                << QStringList {u"a.JPG"_s, u"a.jpg"_s, u"A.png"_s, u"B.jpg"_s, u"b.jpg"_s};
+        QTest::newRow("numbers as text")
+                << QStringList {u"p2.jpg"_s, u"p10.jpg"_s, u"p1.jpg"_s, u"p02.jpg"_s, u"P3.png"_s}
+                << QStringList {u"p02.jpg"_s, u"p1.jpg"_s, u"p10.jpg"_s, u"p2.jpg"_s, u"P3.png"_s};
+        QTest::newRow("accents after ASCII")
+                << QStringList {u"\u00e9t\u00e9.jpg"_s, u"Z\u00e8bre.jpg"_s, u"z.png"_s, u"_b.bmp"_s}
+                << QStringList {u"z.png"_s, u"Z\u00e8bre.jpg"_s, u"_b.bmp"_s, u"\u00e9t\u00e9.jpg"_s};
+    }
+
+    void endOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        for (const QString &name : {u"c.gif"_s, u"B.png"_s, u"a.jpg"_s, u"_b.bmp"_s, u"A0.jpg"_s})
-            QVERIFY(makePicture(dir.filePath(name), 30, 20));
+        // Each picture's width tells which name it was made for.
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(makePicture(dir.filePath(names[i]), 20 + i, 20));
         FSearchImg w;
+        w.show();
         QVERIFY(search(w, dir.path()));
-        QCOMPARE(namesOf(w), (QStringList {u"a.jpg"_s, u"A0.jpg"_s, u"B.png"_s, u"c.gif"_s, u"_b.bmp"_s}));
+        QCOMPARE(namesOf(w), expected);
+        for (const FileEntry &e : w.page()->entries())
+            QCOMPARE(e.Bitmap.width(), 20 + names.indexOf(e.Name));
     }
 
     void emptyFolder()
@@ -270,6 +324,63 @@ private slots:
         QVERIFY2(bottom - dotTop <= 2, qPrintable(u"ink from row %1 to %2 at the end"_s.arg(dotTop).arg(bottom)));
     }
 
+    // Thumbnail pixels stay only near the view; a page scrolled away and back shows each
+    // cell's own picture again.
+    void scrolledAwayAndBack()
+    {
+        QTemporaryDir dir;
+        const int count = 300;
+        const auto colourOf = [](int i) { return QColor::fromHsv((i * 37) % 360, 200, 220); };
+        for (int i = 0; i < count; ++i)
+            QVERIFY(makePicture(dir.filePath(u"p%1.png"_s.arg(i, 3, 10, QChar(u'0'))), 40, 30, colourOf(i)));
+        FSearchImg w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(search(w, dir.path()));
+        ThumbPage *page = w.page();
+        QCOMPARE(int(page->entries().size()), count);
+        const auto withPixels = [&] {
+            return std::ranges::count_if(page->entries(), [](const FileEntry &e) { return !e.Bitmap.isNull(); });
+        };
+        // Every shown cell holds its own picture and the window paints it.
+        const auto viewShowsOwnPictures = [&] {
+            const QImage shot = page->viewport()->grab().toImage();
+            const int scroll = page->verticalScrollBar()->value();
+            const IndexRange shown = PageVisibleEntries(page->layout(), page->metrics(), count, scroll,
+                                                        page->viewport()->height());
+            for (int i = shown.first; i < shown.end; ++i) {
+                const FileEntry &e = page->entries()[std::size_t(i)];
+                if (e.Bitmap.size() != QSize(40, 30))
+                    return false;
+                const Rect cell = PageCellRect(page->layout(), page->metrics(), i, scroll);
+                const Point at = PageThumbOrigin(page->layout(), cell, 40, 30);
+                const QPoint centre(at.x + 20, at.y + 15);
+                if (!shot.rect().contains(centre))
+                    continue;
+                if (shot.pixel(centre) != colourOf(e.Name.mid(1, 3).toInt()).rgb())
+                    return false;
+            }
+            return shown.end > shown.first;
+        };
+        // The sorted page shows its top at once: those cells kept their pixels through the search.
+        const IndexRange top = PageVisibleEntries(page->layout(), page->metrics(), count, 0, page->viewport()->height());
+        for (int i = top.first; i < top.end; ++i)
+            QVERIFY2(!page->entries()[std::size_t(i)].Bitmap.isNull(), qPrintable(page->entries()[std::size_t(i)].Name));
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY2(withPixels() <= count / 2, qPrintable(QString::number(withPixels())));
+
+        QScrollBar *bar = page->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY(page->entries().front().Bitmap.isNull());
+        QVERIFY2(withPixels() <= count / 2, qPrintable(QString::number(withPixels())));
+
+        bar->setValue(0);
+        QTRY_VERIFY(viewShowsOwnPictures());
+        QVERIFY(page->entries().back().Bitmap.isNull());
+        QCOMPARE(page->entries().front().Name, u"p000.png"_s);
+    }
+
     // A cancelled dialog keeps everything; the next dialog starts at the last folder.
     void folderDialog()
     {
@@ -361,6 +472,64 @@ private slots:
         // The stopped search's pictures never reach the next one's page.
         QVERIFY(search(w, small.path()));
         QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s, u"s002.png"_s}));
+    }
+
+    // Esc while the folder is still being listed: the search ends with nothing found, and
+    // nothing of that folder reaches the page later.
+    void escapeDuringListing()
+    {
+        QTemporaryDir big;
+        QVERIFY(linkPictures(big.path(), 3000));
+        QTemporaryDir small;
+        QVERIFY(makePictures(small.path(), 2, QSize(40, 30), u"s%1.png"_s));
+        FSearchImg w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QSignalSpy listed(&w, &FSearchImg::listed);
+        QSignalSpy finished(&w, &FSearchImg::searchFinished);
+        w.searchFolder(big.path());
+        // The listing runs off the window thread: the call has not waited for it.
+        QCOMPARE(listed.size(), 0);
+        QVERIFY(w.isSearching());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isSearching());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QCOMPARE(w.windowTitle(), finalCaption(0));
+        QVERIFY(w.page()->entries().empty());
+
+        // The listings run one after the other: once the next search is over, the stopped
+        // one has long reported, and was dropped.
+        QVERIFY(search(w, small.path()));
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().first().toInt(), 2);
+        QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s}));
+    }
+
+    // A search started while the previous one still lists its folder shows the second
+    // folder only.
+    void latestListingWins()
+    {
+        QTemporaryDir big;
+        QVERIFY(linkPictures(big.path(), 3000));
+        QTemporaryDir small;
+        QVERIFY(makePictures(small.path(), 2, QSize(40, 30), u"s%1.png"_s));
+        FSearchImg w;
+        w.show();
+        QSignalSpy listed(&w, &FSearchImg::listed);
+        QSignalSpy finished(&w, &FSearchImg::searchFinished);
+        QStringList captions;
+        connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString &t) { captions.append(t); });
+        w.searchFolder(big.path());
+        QCOMPARE(listed.size(), 0);
+        w.searchFolder(small.path());
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().first().toInt(), 2);
+        QCOMPARE(namesOf(w), (QStringList {u"s000.png"_s, u"s001.png"_s}));
+        QCOMPARE(captions, (QStringList {u"1 images trouvées"_s, u"2 images trouvées"_s, finalCaption(2)}));
+        QCOMPARE(w.directory(), small.path());
     }
 
     // A new search replaces a running one.
