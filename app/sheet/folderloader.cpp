@@ -43,11 +43,20 @@ FolderLoader::~FolderLoader()
 
 void FolderLoader::startLoad()
 {
+    const QStringList &names = m_folder.FileList.names();
+    ThumbList items;
+    items.reserve(std::size_t(names.size()));
+    for (const QString &name : names)
+        items.push_back(ThumbItem{name.toStdU16String(), nullptr});
+    startLoad(std::move(items), FolderSheet::pathsIn(m_folder.CurrentFolder, names));
+}
+
+void FolderLoader::startLoad(ThumbList items, const QStringList &paths)
+{
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     sheet.ClearThumbs();
-    for (const QString &name : m_folder.FileList.names())
-        sheet.AppendName(name.toStdU16String());
+    sheet.thumbList = std::move(items);
     // A line per item from the start: the results come nearest the view first, not in order.
     sheet.thumbInfo.assign(std::size_t(sheet.count()), InfoLine{});
     m_unreadable.assign(std::size_t(sheet.count()), false);
@@ -55,7 +64,9 @@ void FolderLoader::startLoad()
     m_viewFirst = m_viewLast = 0;
     m_folder.BeginBusy();
     m_folder.CancelFlag = false;
-    start(BuildKind::Load);
+    // The names the items were made from: a result is for its place only.
+    m_names = m_folder.FileList.names();
+    start(BuildKind::Load, paths);
 }
 
 void FolderLoader::startRebuild(const std::vector<int> &only)
@@ -77,10 +88,11 @@ void FolderLoader::startRebuild(const std::vector<int> &only)
             sheet.thumbList[std::size_t(i)].thumbnail.reset();
     }
     m_folder.BeginBusy();
-    start(BuildKind::Rebuild);
+    m_names = m_folder.sheetNames();
+    start(BuildKind::Rebuild, m_folder.sheetPaths());
 }
 
-void FolderLoader::start(BuildKind kind)
+void FolderLoader::start(BuildKind kind, const QStringList &paths)
 {
     m_kind = kind;
     m_done = 0;
@@ -88,11 +100,6 @@ void FolderLoader::start(BuildKind kind)
         finish();
         return;
     }
-    m_names = m_folder.sheetNames();
-    QStringList paths = m_names;
-    const QDir folder(m_folder.CurrentFolder);
-    for (QString &path : paths)
-        path = folder.filePath(path);
     // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
     m_generation = m_builder->start(paths, m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
     m_builder->focus(m_viewFirst, m_viewLast);

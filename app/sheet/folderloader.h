@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/thumblist.h"
 #include "platform/pictures/thumbnailbuilder.h"
 
 #include <QObject>
@@ -25,6 +26,9 @@ public:
 
     // Fills the sheet with the listing's names and builds their thumbnails.
     void startLoad();
+    // As startLoad(), with the sheet's items and their paths already made from the listing's
+    // names (on another thread).
+    void startLoad(ThumbList items, const QStringList &paths);
     // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
     // that a cancel left out; pictures that could not be read stay blank. With `only`,
     // just those positions, whose files changed: their information is read again too.
@@ -50,7 +54,7 @@ signals:
     void finished(FolderLoader::BuildKind kind);
 
 private:
-    void start(BuildKind kind);
+    void start(BuildKind kind, const QStringList &paths);
     void onResult(const ThumbResult &result);
     void apply(const ThumbResult &result);
     void cancelRemainingLoad();

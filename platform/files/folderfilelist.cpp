@@ -42,18 +42,24 @@ FolderFileList::FolderFileList()
     setMask(defaultMask());
 }
 
-void FolderFileList::setMask(const QString &mask)
+QList<QRegularExpression> FolderFileList::patternsOf(const QString &mask)
 {
-    m_mask = mask;
-    m_patterns.clear();
+    QList<QRegularExpression> patterns;
     const QStringList parts = mask.split(u';', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const QString pattern = part.trimmed();
         if (pattern.isEmpty())
             continue;
-        m_patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                             QRegularExpression::CaseInsensitiveOption));
+        patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                           QRegularExpression::CaseInsensitiveOption));
     }
+    return patterns;
+}
+
+void FolderFileList::setMask(const QString &mask)
+{
+    m_mask = mask;
+    m_patterns = patternsOf(mask);
     update();
 }
 
@@ -64,13 +70,13 @@ QString FolderFileList::mask() const
 
 void FolderFileList::setDirectory(const QString &path)
 {
-    m_directory = path;
+    m_listing.directory = path;
     update();
 }
 
 QString FolderFileList::directory() const
 {
-    return m_directory;
+    return m_listing.directory;
 }
 
 bool FolderFileList::matchesMask(const QString &name) const
@@ -81,21 +87,36 @@ bool FolderFileList::matchesMask(const QString &name) const
 
 void FolderFileList::update()
 {
-    m_names.clear();
-    m_companions.clear();
+    take(read(m_listing.directory, m_mask));
+}
+
+void FolderFileList::take(Listing listing)
+{
+    m_listing = std::move(listing);
     m_exact.clear();
     m_folded.clear();
-    m_leftOut = {};
+}
+
+FolderFileList::Listing FolderFileList::read(const QString &directory, const QString &mask,
+                                             const std::function<bool()> &stop)
+{
+    Listing listing{directory, {}, {}, {}};
     // An empty path names no folder; QDir would take it as the working folder.
-    if (m_directory.isEmpty())
-        return;
+    if (directory.isEmpty())
+        return listing;
+    // Patterns of its own: a reading may run on another thread than the list's.
+    const QList<QRegularExpression> patterns = patternsOf(mask);
+    const auto matches = [&patterns](const QString &name) {
+        return std::any_of(patterns.cbegin(), patterns.cend(),
+                           [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+    };
 
     // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
     // told to Qt's file functions, so it is counted instead of listed.
-    const QByteArray native = QFile::encodeName(m_directory);
+    const QByteArray native = QFile::encodeName(directory);
     DIR *dir = ::opendir(native.constData());
     if (!dir)
-        return;
+        return listing;
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     QString canonicalFolder; // read once, for the first link met
     QStringList others; // files outside the mask that may go with a picture
@@ -108,7 +129,7 @@ void FolderFileList::update()
         utf8.resetState();
         const QString name = utf8(raw);
         // Name first: it costs no stat call.
-        const bool picture = matchesMask(name);
+        const bool picture = matches(name);
         const CompanionKind kind =
             CompanionKindOf(std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
         if (!picture && kind == CompanionKind::None)
@@ -120,7 +141,7 @@ void FolderFileList::update()
         if (!plainFile && (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
             continue;
         if (utf8.hasError()) {
-            m_leftOut.notUtf8 += picture;
+            listing.leftOut.notUtf8 += picture;
             continue;
         }
         if (!picture) {
@@ -133,20 +154,23 @@ void FolderFileList::update()
             // A link to a picture of this folder would be the same picture twice, and the
             // commit would rename its target from under it.
             if (canonicalFolder.isEmpty())
-                canonicalFolder = QFileInfo(m_directory).canonicalFilePath();
-            const QFileInfo target(QFileInfo(QDir(m_directory).filePath(name)).canonicalFilePath());
-            if (target.absolutePath() == canonicalFolder && matchesMask(target.fileName())) {
-                ++m_leftOut.linksWithin;
+                canonicalFolder = QFileInfo(directory).canonicalFilePath();
+            const QFileInfo target(QFileInfo(QDir(directory).filePath(name)).canonicalFilePath());
+            if (target.absolutePath() == canonicalFolder && matches(target.fileName())) {
+                ++listing.leftOut.linksWithin;
                 continue;
             }
         }
-        m_names.append(name);
+        listing.names.append(name);
         pairedPictures = pairedPictures || kind != CompanionKind::None;
     }
+    if (stop && stop())
+        return listing;
 
-    sortNames(m_names);
+    sortNames(listing.names);
     if (!others.isEmpty() || pairedPictures)
-        setCompanions(others);
+        setCompanions(listing, others);
+    return listing;
 }
 
 void FolderFileList::forget(const QStringList &names)
@@ -154,22 +178,22 @@ void FolderFileList::forget(const QStringList &names)
     // Found through the index and compacted in one pass; the index follows the moved names
     // rather than being made again.
     indexNames();
-    std::vector<int> moved(std::size_t(m_names.size()));
+    std::vector<int> moved(std::size_t(m_listing.names.size()));
     std::iota(moved.begin(), moved.end(), 0);
     for (const QString &name : names) {
         if (const auto it = m_exact.constFind(name); it != m_exact.cend())
             moved[std::size_t(*it)] = -1;
-        m_companions.remove(name);
+        m_listing.companions.remove(name);
     }
     int kept = 0;
-    for (int i = 0; i < int(m_names.size()); ++i) {
+    for (int i = 0; i < int(m_listing.names.size()); ++i) {
         if (moved[std::size_t(i)] < 0)
             continue;
         if (kept != i)
-            m_names[kept] = std::move(m_names[i]);
+            m_listing.names[kept] = std::move(m_listing.names[i]);
         moved[std::size_t(i)] = kept++;
     }
-    m_names.resize(kept);
+    m_listing.names.resize(kept);
     m_exact.removeIf([&moved](QHash<QString, int>::iterator it) { return moved[std::size_t(*it)] < 0; });
     for (int &index : m_exact)
         index = moved[std::size_t(index)];
@@ -180,52 +204,53 @@ void FolderFileList::indexNames() const
 {
     // Made on the first look-up, not at the folder change: a folder of 100 000 names is
     // shown first and looked into later, if ever.
-    if (!m_exact.isEmpty() || m_names.isEmpty())
+    if (!m_exact.isEmpty() || m_listing.names.isEmpty())
         return;
-    m_exact.reserve(m_names.size());
-    for (int i = 0; i < int(m_names.size()); ++i)
-        m_exact.insert(m_names[i], i);
+    m_exact.reserve(m_listing.names.size());
+    for (int i = 0; i < int(m_listing.names.size()); ++i)
+        m_exact.insert(m_listing.names[i], i);
 }
 
 void FolderFileList::indexFoldedNames() const
 {
     // Only a name not spelt exactly needs it, which is rare.
-    if (!m_folded.isEmpty() || m_names.isEmpty())
+    if (!m_folded.isEmpty() || m_listing.names.isEmpty())
         return;
-    m_folded.reserve(m_names.size());
-    for (int i = 0; i < int(m_names.size()); ++i) {
-        const QString folded = m_names[i].toCaseFolded();
+    m_folded.reserve(m_listing.names.size());
+    for (int i = 0; i < int(m_listing.names.size()); ++i) {
+        const QString folded = m_listing.names[i].toCaseFolded();
         if (!m_folded.contains(folded))
             m_folded.insert(folded, i);
     }
 }
 
-void FolderFileList::setCompanions(const QStringList &others)
+void FolderFileList::setCompanions(Listing &listing, const QStringList &others)
 {
     // The listed names first, in their order: the first picture of a stem takes its files.
     std::vector<std::u16string> names;
-    names.reserve(std::size_t(m_names.size() + others.size()));
-    for (const QString &name : m_names)
+    names.reserve(std::size_t(listing.names.size() + others.size()));
+    for (const QString &name : listing.names)
         names.push_back(name.toStdU16String());
     for (const QString &name : others)
         names.push_back(name.toStdU16String());
     std::vector<bool> pictures(names.size(), false);
-    std::fill_n(pictures.begin(), m_names.size(), true);
+    std::fill_n(pictures.begin(), listing.names.size(), true);
     const std::vector<int> owners = CompanionOwners(names, pictures, [](std::u16string_view name) {
         return QStringView(name).toString().toCaseFolded().toStdU16String();
     });
     QStringList listed;
-    listed.reserve(m_names.size());
+    listed.reserve(listing.names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString name = i < std::size_t(m_names.size()) ? m_names[qsizetype(i)] : others[qsizetype(i) - m_names.size()];
+        const QString name =
+            i < std::size_t(listing.names.size()) ? listing.names[qsizetype(i)] : others[qsizetype(i) - listing.names.size()];
         if (owners[i] >= 0)
-            m_companions[m_names[owners[i]]].append(name);
-        else if (i < std::size_t(m_names.size()))
+            listing.companions[listing.names[owners[i]]].append(name);
+        else if (i < std::size_t(listing.names.size()))
             listed.append(name);
     }
-    m_names = std::move(listed);
+    listing.names = std::move(listed);
     // A few names each: sorted alone, without the collation of the listing.
-    for (QStringList &group : m_companions)
+    for (QStringList &group : listing.companions)
         std::sort(group.begin(), group.end(), [](const QString &a, const QString &b) {
             const int c = a.compare(b, Qt::CaseInsensitive);
             return c != 0 ? c < 0 : a < b;
@@ -254,37 +279,52 @@ QString collationText(const QString &name)
 void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
 {
     const QLocale collation = locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+    const QStringList &input = names; // read-only from both threads: no detach
     // One key per name: a folder of thousands is sorted without a collation per comparison.
-    // A key costs a microsecond or two: a large folder's are made on two threads, each
-    // with its own collator.
-    const auto makeKeys = [&](std::vector<QCollatorSortKey> &keys, qsizetype from, qsizetype to) {
+    // A key costs a microsecond or two: a large folder's halves are keyed and sorted on two
+    // threads, each with its own collator, then merged.
+    struct Part
+    {
+        qsizetype from = 0;
+        std::vector<QCollatorSortKey> keys;
+        std::vector<int> order;
+    };
+    const auto before = [&input](const QCollatorSortKey &ka, int a, const QCollatorSortKey &kb, int b) {
+        const int c = ka.compare(kb);
+        return c != 0 ? c < 0 : input[a] < input[b];
+    };
+    const auto sortPart = [&](Part &part, qsizetype to) {
         QCollator collator(collation);
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        keys.reserve(std::size_t(to - from));
-        for (qsizetype i = from; i < to; ++i)
-            keys.push_back(collator.sortKey(collationText(names[i])));
+        part.keys.reserve(std::size_t(to - part.from));
+        for (qsizetype i = part.from; i < to; ++i)
+            part.keys.push_back(collator.sortKey(collationText(input[i])));
+        part.order.resize(std::size_t(to - part.from));
+        std::iota(part.order.begin(), part.order.end(), int(part.from));
+        const auto key = [&part](int i) -> const QCollatorSortKey & { return part.keys[std::size_t(i - part.from)]; };
+        std::sort(part.order.begin(), part.order.end(), [&](int a, int b) { return before(key(a), a, key(b), b); });
     };
-    std::vector<QCollatorSortKey> keys, laterKeys;
     const bool split = names.size() >= 10000 && std::thread::hardware_concurrency() > 1;
     const qsizetype half = split ? names.size() / 2 : names.size();
+    Part first, second;
+    second.from = half;
     std::thread later;
     if (split)
-        later = std::thread(makeKeys, std::ref(laterKeys), half, names.size());
-    makeKeys(keys, 0, half);
+        later = std::thread(sortPart, std::ref(second), names.size());
+    sortPart(first, half);
     if (later.joinable())
         later.join();
-    keys.insert(keys.end(), laterKeys.begin(), laterKeys.end());
+    const auto key = [&](int i) -> const QCollatorSortKey & {
+        return i < half ? first.keys[std::size_t(i)] : second.keys[std::size_t(i - half)];
+    };
     std::vector<int> order(std::size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
-        return c != 0 ? c < 0 : names[a] < names[b];
-    });
+    std::merge(first.order.begin(), first.order.end(), second.order.begin(), second.order.end(), order.begin(),
+               [&](int a, int b) { return before(key(a), a, key(b), b); });
     QStringList sorted;
     sorted.reserve(names.size());
     for (const int i : order)
-        sorted.append(names[i]);
+        sorted.append(input[i]);
     names = std::move(sorted);
 }
 
@@ -306,17 +346,17 @@ QString FolderFileList::leftOutText(LeftOut leftOut)
 
 const QStringList &FolderFileList::names() const
 {
-    return m_names;
+    return m_listing.names;
 }
 
 int FolderFileList::count() const
 {
-    return int(m_names.size());
+    return int(m_listing.names.size());
 }
 
 QString FolderFileList::at(int i) const
 {
-    return m_names.value(i);
+    return m_listing.names.value(i);
 }
 
 int FolderFileList::IndexOf(const QString &name) const
@@ -333,8 +373,8 @@ int FolderFileList::IndexOf(const QString &name) const
 std::vector<std::u16string> FolderFileList::namesU16() const
 {
     std::vector<std::u16string> result;
-    result.reserve(m_names.size());
-    for (const QString &name : m_names)
+    result.reserve(m_listing.names.size());
+    for (const QString &name : m_listing.names)
         result.push_back(name.toStdU16String());
     return result;
 }
