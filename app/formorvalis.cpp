@@ -627,8 +627,11 @@ void FormOrvalis::listFolder(const QString &folder)
     // does not.
     if (m_folder.BusyFlag && !isBuilding())
         return;
-    // Nothing of the folder shown before stays on the sheet or the "Liste" page meanwhile.
-    stopAndClearSheet();
+    // Nothing of the folder shown before stays on the sheet or the "Liste" page meanwhile;
+    // its lists are freed on the worker, which takes a while for 100 000 names.
+    m_loader->stop();
+    SheetLists shownBefore{std::move(m_folder.Sheet.thumbList), std::move(m_folder.Sheet.thumbInfo), {}};
+    m_folder.Sheet.ClearThumbs();
     m_folder.FileList.take({folder, {}, {}, {}});
     refreshFileList();
     m_sheet->LayoutSheet();
@@ -636,7 +639,7 @@ void FormOrvalis::listFolder(const QString &folder)
     m_folder.CancelFlag = false;
     m_folder.BeginBusy();
     m_progress->setRange(0, 0);
-    m_lister->read(folder, m_folder.FileList.mask());
+    m_lister->read(folder, m_folder.FileList.mask(), std::move(shownBefore));
 }
 
 void FormOrvalis::folderListed(const std::shared_ptr<ListedFolder> &listed)
@@ -645,13 +648,13 @@ void FormOrvalis::folderListed(const std::shared_ptr<ListedFolder> &listed)
     m_folder.EndBusy();
     m_folder.FileList.take(std::move(listed->listing));
     refreshFileList();
-    LoadFolder(m_folder.CurrentFolder, std::move(listed->items), listed->paths);
+    LoadFolder(m_folder.CurrentFolder, std::move(listed->lists));
     // Esc while the folder was being listed: no picture is built.
     if (cancelled)
         m_loader->cancel();
 }
 
-void FormOrvalis::LoadFolder(const QString &folder, ThumbList items, const QStringList &paths)
+void FormOrvalis::LoadFolder(const QString &folder, std::optional<SheetLists> lists)
 {
     // A build of the folder shown before gives way; a command holding the sheet does not.
     if (m_folder.BusyFlag && !m_loader->isBuilding())
@@ -675,10 +678,10 @@ void FormOrvalis::LoadFolder(const QString &folder, ThumbList items, const QStri
     // A reload (after a rename all, say) lays the cells out for the names shown now.
     m_folder.Sheet.geometry = chosenGeometry();
     // Stops the running build and clears the sheet before it fills it again.
-    if (items.empty())
-        m_loader->startLoad();
+    if (lists)
+        m_loader->startLoad(std::move(*lists));
     else
-        m_loader->startLoad(std::move(items), paths);
+        m_loader->startLoad();
     RefreshLayout();
 }
 

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class CaptureSort;
 class ControlPanel;
@@ -123,8 +124,8 @@ private:
     // starts when it arrives (folderListed).
     void listFolder(const QString &folder);
     void folderListed(const std::shared_ptr<ListedFolder> &listed);
-    // With `items` and `paths` made from the listing's names by the lister; else from them here.
-    void LoadFolder(const QString &folder, ThumbList items = {}, const QStringList &paths = {});
+    // With the sheet's lists made from the listing's names by the lister; else from them here.
+    void LoadFolder(const QString &folder, std::optional<SheetLists> lists = {});
     void ThumbSizeChange();
     void AffichageNomimage1Click();
     void Arreteraffichage1Click();

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sheet/folderlister.h"
 
-#include "app/sheet/foldersheet.h"
-
 FolderLister::FolderLister(QObject *parent)
     : QObject(parent)
 {
@@ -17,22 +15,20 @@ FolderLister::~FolderLister()
     m_pool.waitForDone();
 }
 
-void FolderLister::read(const QString &directory, const QString &mask)
+void FolderLister::read(const QString &directory, const QString &mask, SheetLists shownBefore)
 {
     const quint64 generation = ++m_generation;
     m_reading = true;
+    auto before = std::make_shared<SheetLists>(std::move(shownBefore));
     // The destructor waits for the job: the lister outlives everything it touches.
-    m_pool.start([this, generation, directory, mask] {
+    m_pool.start([this, generation, directory, mask, before] {
+        *before = {};
         const auto stale = [this, generation] { return m_generation != generation; };
         auto folder = std::make_shared<ListedFolder>();
         folder->listing = FolderFileList::read(directory, mask, stale);
         if (stale())
             return;
-        const QStringList &names = folder->listing.names;
-        folder->items.reserve(std::size_t(names.size()));
-        for (const QString &name : names)
-            folder->items.push_back(ThumbItem{name.toStdU16String(), nullptr});
-        folder->paths = FolderSheet::pathsIn(directory, names);
+        folder->lists = SheetLists::of(directory, folder->listing.names);
         QMetaObject::invokeMethod(
             this,
             [this, generation, folder] {

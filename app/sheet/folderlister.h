@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/thumblist.h"
+#include "app/sheet/folderloader.h"
 #include "platform/files/folderfilelist.h"
 
 #include <QObject>
@@ -11,13 +11,11 @@
 #include <atomic>
 #include <memory>
 
-// A folder read for the sheet: its listing, and the sheet's items and the paths to build
-// made from it, so that the window thread only moves them into place.
+// A folder read for the sheet: its listing, and the sheet's lists made from it.
 struct ListedFolder
 {
     FolderFileList::Listing listing;
-    ThumbList items; // the listing's names, in its order, none built
-    QStringList paths; // the same names with the folder's path
+    SheetLists lists;
 };
 
 // Reads a folder on a worker thread: readdir, the mask, companions and the natural order
@@ -31,7 +29,8 @@ public:
     // Drops the running reading and waits for its worker.
     ~FolderLister() override;
 
-    void read(const QString &directory, const QString &mask);
+    // `shownBefore`, the lists of the folder the sheet showed, are freed on the worker too.
+    void read(const QString &directory, const QString &mask, SheetLists shownBefore = {});
     void cancel();
     // From read() until listed() is emitted or the reading is cancelled.
     bool isReading() const { return m_reading; }

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <thread>
+
 namespace {
 
 char16_t decimalSeparator()
@@ -41,24 +43,40 @@ FolderLoader::~FolderLoader()
     m_builder->cancel();
 }
 
-void FolderLoader::startLoad()
+SheetLists SheetLists::of(const QString &folder, const QStringList &names)
 {
-    const QStringList &names = m_folder.FileList.names();
-    ThumbList items;
-    items.reserve(std::size_t(names.size()));
-    for (const QString &name : names)
-        items.push_back(ThumbItem{name.toStdU16String(), nullptr});
-    startLoad(std::move(items), FolderSheet::pathsIn(m_folder.CurrentFolder, names));
+    SheetLists lists;
+    // Each list is a few allocations per name: two threads make them for a large folder.
+    const auto makeItems = [&lists, &names] {
+        lists.items.reserve(std::size_t(names.size()));
+        for (const QString &name : names)
+            lists.items.push_back(ThumbItem{name.toStdU16String(), nullptr});
+        // A line per item from the start: the results come nearest the view first, not in order.
+        lists.info.resize(std::size_t(names.size()));
+    };
+    std::thread items;
+    if (names.size() >= 10000 && std::thread::hardware_concurrency() > 1)
+        items = std::thread(makeItems);
+    else
+        makeItems();
+    lists.paths = FolderSheet::pathsIn(folder, names);
+    if (items.joinable())
+        items.join();
+    return lists;
 }
 
-void FolderLoader::startLoad(ThumbList items, const QStringList &paths)
+void FolderLoader::startLoad()
+{
+    startLoad(SheetLists::of(m_folder.CurrentFolder, m_folder.FileList.names()));
+}
+
+void FolderLoader::startLoad(SheetLists lists)
 {
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     sheet.ClearThumbs();
-    sheet.thumbList = std::move(items);
-    // A line per item from the start: the results come nearest the view first, not in order.
-    sheet.thumbInfo.assign(std::size_t(sheet.count()), InfoLine{});
+    sheet.thumbList = std::move(lists.items);
+    sheet.thumbInfo = std::move(lists.info);
     m_unreadable.assign(std::size_t(sheet.count()), false);
     // The layout that follows tells where the view is; until then, the top.
     m_viewFirst = m_viewLast = 0;
@@ -66,7 +84,7 @@ void FolderLoader::startLoad(ThumbList items, const QStringList &paths)
     m_folder.CancelFlag = false;
     // The names the items were made from: a result is for its place only.
     m_names = m_folder.FileList.names();
-    start(BuildKind::Load, paths);
+    start(BuildKind::Load, lists.paths);
 }
 
 void FolderLoader::startRebuild(const std::vector<int> &only)

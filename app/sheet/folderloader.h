@@ -11,6 +11,18 @@
 
 struct FolderSheet;
 
+// What a load puts on the sheet for a listing's names: the items (none built), a line each,
+// and the paths to build. Made before the load, on any thread.
+struct SheetLists
+{
+    ThumbList items;
+    ThumbInfo info;
+    QStringList paths;
+
+    // For `names` in `folder`; a long list's items and lines are made on a second thread.
+    static SheetLists of(const QString &folder, const QStringList &names);
+};
+
 // Builds the thumbnails of the shown folder through the worker pool and applies the results
 // to the sheet: the folder load, and the rebuild after a size change. The cells the view
 // shows, then those nearest them, are built first (again after each scroll); every picture
@@ -26,9 +38,9 @@ public:
 
     // Fills the sheet with the listing's names and builds their thumbnails.
     void startLoad();
-    // As startLoad(), with the sheet's items and their paths already made from the listing's
-    // names (on another thread).
-    void startLoad(ThumbList items, const QStringList &paths);
+    // As startLoad(), with the lists already made from the listing's names (on another
+    // thread): the window thread only moves them into place.
+    void startLoad(SheetLists lists);
     // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
     // that a cancel left out; pictures that could not be read stay blank. With `only`,
     // just those positions, whose files changed: their information is read again too.
