@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -97,6 +99,74 @@ void FolderFileList::take(Listing listing)
     m_folded.clear();
 }
 
+namespace {
+
+// The name as the collation sees it: the digits of a commit prefix each stand alone, so that
+// numeric collation compares them one by one, as text.
+QString collationText(const QString &name)
+{
+    if (name.size() < 2 || name[0] != u'A' || !name[1].isDigit())
+        return name;
+    QString text = name.first(1);
+    qsizetype i = 1;
+    for (; i < name.size() && name[i].isDigit(); ++i) {
+        text += name[i];
+        text += u' ';
+    }
+    return text + name.sliced(i);
+}
+
+// A large folder is sorted in two halves, one a thread, then merged.
+bool splitsInTwo(qsizetype count)
+{
+    return count >= 10000 && std::thread::hardware_concurrency() > 1;
+}
+
+// One thread's share of a sort: its names, a collation key each (a microsecond or two to
+// make: one per name, not one collation per comparison) and their order.
+struct SortPart
+{
+    QStringList names;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<int> order;
+};
+
+bool before(const SortPart &p, int a, const SortPart &q, int b)
+{
+    const int c = p.keys[std::size_t(a)].compare(q.keys[std::size_t(b)]);
+    return c != 0 ? c < 0 : p.names[a] < q.names[b];
+}
+
+void keyAndSort(SortPart &part, const QLocale &locale)
+{
+    // The C locale has no collation: the common one stands in.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    part.keys.reserve(std::size_t(part.names.size()));
+    for (const QString &name : std::as_const(part.names))
+        part.keys.push_back(collator.sortKey(collationText(name)));
+    part.order.resize(std::size_t(part.names.size()));
+    std::iota(part.order.begin(), part.order.end(), 0);
+    std::sort(part.order.begin(), part.order.end(), [&part](int a, int b) { return before(part, a, part, b); });
+}
+
+QStringList merged(const SortPart &first, const SortPart &second)
+{
+    QStringList names;
+    names.reserve(first.names.size() + second.names.size());
+    auto i = first.order.cbegin(), j = second.order.cbegin();
+    while (i != first.order.cend() || j != second.order.cend()) {
+        if (j == second.order.cend() || (i != first.order.cend() && !before(second, *j, first, *i)))
+            names.append(first.names[*i++]);
+        else
+            names.append(second.names[*j++]);
+    }
+    return names;
+}
+
+} // namespace
+
 FolderFileList::Listing FolderFileList::read(const QString &directory, const QString &mask,
                                              const std::function<bool()> &stop)
 {
@@ -104,71 +174,108 @@ FolderFileList::Listing FolderFileList::read(const QString &directory, const QSt
     // An empty path names no folder; QDir would take it as the working folder.
     if (directory.isEmpty())
         return listing;
-    // Patterns of its own: a reading may run on another thread than the list's.
-    const QList<QRegularExpression> patterns = patternsOf(mask);
-    const auto matches = [&patterns](const QString &name) {
-        return std::any_of(patterns.cbegin(), patterns.cend(),
-                           [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
-    };
 
     // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
-    // told to Qt's file functions, so it is counted instead of listed.
+    // told to Qt's file functions, so it is counted instead of listed. readdir alone cannot
+    // be shared between threads: it only gathers the names, into one buffer.
     const QByteArray native = QFile::encodeName(directory);
     DIR *dir = ::opendir(native.constData());
     if (!dir)
         return listing;
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
-    QString canonicalFolder; // read once, for the first link met
-    QStringList others; // files outside the mask that may go with a picture
-    bool pairedPictures = false; // a listed RAW or video, which may go with another picture
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    struct Entry
+    {
+        std::size_t offset; // in `bytes`, NUL-terminated
+        std::size_t length;
+        bool plainFile; // most file systems tell a plain file's type in the entry itself
+    };
+    std::string bytes;
+    std::vector<Entry> entries;
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView raw(entry->d_name);
-        if (raw == "." || raw == "..")
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
             continue;
-        utf8.resetState();
-        const QString name = utf8(raw);
-        // Name first: it costs no stat call.
-        const bool picture = matches(name);
-        const CompanionKind kind =
-            CompanionKindOf(std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
-        if (!picture && kind == CompanionKind::None)
-            continue;
-        // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
-        // Most file systems tell a plain file's type in the entry itself: no stat call then.
-        const bool plainFile = entry->d_type == DT_REG;
-        struct stat info;
-        if (!plainFile && (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
-            continue;
-        if (utf8.hasError()) {
-            listing.leftOut.notUtf8 += picture;
-            continue;
-        }
-        if (!picture) {
-            others.append(name);
-            continue;
-        }
-        struct stat own;
-        if (!plainFile && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISLNK(own.st_mode)) {
-            // A link to a picture of this folder would be the same picture twice, and the
-            // commit would rename its target from under it.
-            if (canonicalFolder.isEmpty())
-                canonicalFolder = QFileInfo(directory).canonicalFilePath();
-            const QFileInfo target(QFileInfo(QDir(directory).filePath(name)).canonicalFilePath());
-            if (target.absolutePath() == canonicalFolder && matches(target.fileName())) {
-                ++listing.leftOut.linksWithin;
-                continue;
-            }
-        }
-        listing.names.append(name);
-        pairedPictures = pairedPictures || kind != CompanionKind::None;
+        entries.push_back({bytes.size(), name.size(), entry->d_type == DT_REG});
+        bytes.append(name.data(), name.size() + 1);
     }
     if (stop && stop())
         return listing;
 
-    sortNames(listing.names);
-    if (!others.isEmpty() || pairedPictures)
+    // The rest, name by name, then the natural order: on two threads for a large folder,
+    // each taking half the entries, then the two sorted halves merged.
+    struct Half
+    {
+        SortPart part;
+        QStringList others; // files outside the mask that may go with a picture
+        LeftOut leftOut;
+        bool pairedPictures = false; // a listed RAW or video, which may go with another picture
+    };
+    const auto take = [&](Half &half, std::size_t from, std::size_t to) {
+        // Patterns of its own: a pattern is not matched from two threads at once.
+        const QList<QRegularExpression> patterns = patternsOf(mask);
+        const auto matches = [&patterns](const QString &name) {
+            return std::any_of(patterns.cbegin(), patterns.cend(),
+                               [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+        };
+        QString canonicalFolder; // read once, for the first link met
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        for (std::size_t k = from; k < to; ++k) {
+            const Entry &entry = entries[k];
+            const char *raw = bytes.data() + entry.offset;
+            utf8.resetState();
+            const QString name = utf8(QByteArrayView(raw, qsizetype(entry.length)));
+            // Name first: it costs no stat call.
+            const bool picture = matches(name);
+            const CompanionKind kind = CompanionKindOf(
+                std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
+            if (!picture && kind == CompanionKind::None)
+                continue;
+            // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
+            struct stat info;
+            if (!entry.plainFile && (::fstatat(::dirfd(dir), raw, &info, 0) != 0 || !S_ISREG(info.st_mode)))
+                continue;
+            if (utf8.hasError()) {
+                half.leftOut.notUtf8 += picture;
+                continue;
+            }
+            if (!picture) {
+                half.others.append(name);
+                continue;
+            }
+            struct stat own;
+            if (!entry.plainFile && ::fstatat(::dirfd(dir), raw, &own, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISLNK(own.st_mode)) {
+                // A link to a picture of this folder would be the same picture twice, and the
+                // commit would rename its target from under it.
+                if (canonicalFolder.isEmpty())
+                    canonicalFolder = QFileInfo(directory).canonicalFilePath();
+                const QFileInfo target(QFileInfo(QDir(directory).filePath(name)).canonicalFilePath());
+                if (target.absolutePath() == canonicalFolder && matches(target.fileName())) {
+                    ++half.leftOut.linksWithin;
+                    continue;
+                }
+            }
+            half.part.names.append(name);
+            half.pairedPictures = half.pairedPictures || kind != CompanionKind::None;
+        }
+        keyAndSort(half.part, QLocale());
+    };
+    const std::size_t middle = splitsInTwo(qsizetype(entries.size())) ? entries.size() / 2 : entries.size();
+    Half first, second;
+    std::thread later;
+    if (middle < entries.size())
+        later = std::thread(take, std::ref(second), middle, entries.size());
+    take(first, 0, middle);
+    if (later.joinable())
+        later.join();
+    if (stop && stop())
+        return listing;
+
+    listing.names = merged(first.part, second.part);
+    listing.leftOut = {first.leftOut.notUtf8 + second.leftOut.notUtf8,
+                       first.leftOut.linksWithin + second.leftOut.linksWithin};
+    const QStringList others = first.others + second.others;
+    if (!others.isEmpty() || first.pairedPictures || second.pairedPictures)
         setCompanions(listing, others);
     return listing;
 }
@@ -257,75 +364,19 @@ void FolderFileList::setCompanions(Listing &listing, const QStringList &others)
         });
 }
 
-namespace {
-
-// The name as the collation sees it: the digits of a commit prefix each stand alone, so that
-// numeric collation compares them one by one, as text.
-QString collationText(const QString &name)
-{
-    if (name.size() < 2 || name[0] != u'A' || !name[1].isDigit())
-        return name;
-    QString text = name.first(1);
-    qsizetype i = 1;
-    for (; i < name.size() && name[i].isDigit(); ++i) {
-        text += name[i];
-        text += u' ';
-    }
-    return text + name.sliced(i);
-}
-
-} // namespace
-
 void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
 {
-    const QLocale collation = locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
-    const QStringList &input = names; // read-only from both threads: no detach
-    // One key per name: a folder of thousands is sorted without a collation per comparison.
-    // A key costs a microsecond or two: a large folder's halves are keyed and sorted on two
-    // threads, each with its own collator, then merged.
-    struct Part
-    {
-        qsizetype from = 0;
-        std::vector<QCollatorSortKey> keys;
-        std::vector<int> order;
-    };
-    const auto before = [&input](const QCollatorSortKey &ka, int a, const QCollatorSortKey &kb, int b) {
-        const int c = ka.compare(kb);
-        return c != 0 ? c < 0 : input[a] < input[b];
-    };
-    const auto sortPart = [&](Part &part, qsizetype to) {
-        QCollator collator(collation);
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        part.keys.reserve(std::size_t(to - part.from));
-        for (qsizetype i = part.from; i < to; ++i)
-            part.keys.push_back(collator.sortKey(collationText(input[i])));
-        part.order.resize(std::size_t(to - part.from));
-        std::iota(part.order.begin(), part.order.end(), int(part.from));
-        const auto key = [&part](int i) -> const QCollatorSortKey & { return part.keys[std::size_t(i - part.from)]; };
-        std::sort(part.order.begin(), part.order.end(), [&](int a, int b) { return before(key(a), a, key(b), b); });
-    };
-    const bool split = names.size() >= 10000 && std::thread::hardware_concurrency() > 1;
-    const qsizetype half = split ? names.size() / 2 : names.size();
-    Part first, second;
-    second.from = half;
+    const qsizetype middle = splitsInTwo(names.size()) ? names.size() / 2 : names.size();
+    SortPart first, second;
+    first.names = names.first(middle);
+    second.names = names.sliced(middle);
     std::thread later;
-    if (split)
-        later = std::thread(sortPart, std::ref(second), names.size());
-    sortPart(first, half);
+    if (!second.names.isEmpty())
+        later = std::thread(keyAndSort, std::ref(second), std::cref(locale));
+    keyAndSort(first, locale);
     if (later.joinable())
         later.join();
-    const auto key = [&](int i) -> const QCollatorSortKey & {
-        return i < half ? first.keys[std::size_t(i)] : second.keys[std::size_t(i - half)];
-    };
-    std::vector<int> order(std::size_t(names.size()));
-    std::merge(first.order.begin(), first.order.end(), second.order.begin(), second.order.end(), order.begin(),
-               [&](int a, int b) { return before(key(a), a, key(b), b); });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const int i : order)
-        sorted.append(input[i]);
-    names = std::move(sorted);
+    names = merged(first, second);
 }
 
 QString FolderFileList::leftOutText(LeftOut leftOut)
