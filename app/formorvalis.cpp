@@ -14,6 +14,7 @@
 #include "app/panels/openwithmenu.h"
 #include "app/panels/shortcutpanel.h"
 #include "app/panels/sidepages.h"
+#include "app/sheet/folderlister.h"
 #include "app/sheet/sheetview.h"
 #include "app/startargument.h"
 #include "app/viewing/pictureview.h"
@@ -48,6 +49,7 @@ FormOrvalis::FormOrvalis(const QString &startDir, std::shared_ptr<UserDialogs> d
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<UserDialogs>())
     , m_startDir(startDir)
     , m_loader(new FolderLoader(m_folder, this))
+    , m_lister(new FolderLister(this))
     , m_captureSort(new CaptureSort(m_folder, this))
     , m_launcher(DesktopLauncher::system())
 {
@@ -329,6 +331,7 @@ void FormOrvalis::connectParts()
 
     connectSlideshow();
 
+    connect(m_lister, &FolderLister::listed, this, &FormOrvalis::folderListed);
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_sheet, &SheetView::shownCellsChanged, m_loader, &FolderLoader::viewChanged);
     connect(m_loader, &FolderLoader::counted, this,
@@ -534,13 +537,16 @@ bool FormOrvalis::openFolder(const QString &path)
         showMessage(tr("Impossible d'ouvrir le dossier %1").arg(path));
         return false;
     }
-    // As the tree does: the listing and the tree follow the folder first, whatever the
-    // folder change handler then decides.
-    m_folder.FileList.setDirectory(folder);
-    refreshFileList();
+    // As the tree does: the tree follows the folder first, whatever the folder change
+    // handler then decides.
     m_folderTree->showFolder(folder);
     ShellTreeView1DblClick(folder);
     return true;
+}
+
+bool FormOrvalis::isBuilding() const
+{
+    return m_loader->isBuilding() || m_lister->isReading();
 }
 
 void FormOrvalis::openStartArgument(const QStringList &arguments)
@@ -561,7 +567,7 @@ void FormOrvalis::openStartArgument(const QStringList &arguments)
         for (qsizetype k = pictures.size() - 1; k >= 0; --k)
             m_sheet->clickPicture(pictures[k], Qt::ControlModifier);
     };
-    if (!m_loader->isBuilding()) {
+    if (!isBuilding()) {
         select();
         return;
     }
@@ -595,8 +601,12 @@ void FormOrvalis::ParcourirnouveauDossier1Click()
 void FormOrvalis::ShellTreeView1DblClick(const QString &folder)
 {
     if (m_folder.PendingMoves
-        && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::FolderChange)))
+        && !m_dialogs->confirm(this, abandonMovesQuestion(MovesGivenUpBy::FolderChange))) {
+        // The sheet stays as it was; the listing shows the folder opened, as the tree does.
+        m_folder.FileList.setDirectory(folder);
+        refreshFileList();
         return;
+    }
     if (folder.isEmpty())
         return;
     m_folder.CurrentFolder = folder;
@@ -608,10 +618,43 @@ void FormOrvalis::ShellTreeView1DblClick(const QString &folder)
     m_folderCombo->addItem(folder);
     m_pages->showList();
     refreshUndo();
-    LoadFolder(folder);
+    listFolder(folder);
 }
 
-void FormOrvalis::LoadFolder(const QString &folder)
+void FormOrvalis::listFolder(const QString &folder)
+{
+    // A build or listing of the folder shown before gives way; a command holding the sheet
+    // does not.
+    if (m_folder.BusyFlag && !isBuilding())
+        return;
+    // Nothing of the folder shown before stays on the sheet or the "Liste" page meanwhile;
+    // its lists are freed on the worker, which takes a while for 100 000 names.
+    m_loader->stop();
+    SheetLists shownBefore{std::move(m_folder.Sheet.thumbList), std::move(m_folder.Sheet.thumbInfo), {}};
+    m_folder.Sheet.ClearThumbs();
+    m_folder.FileList.take({folder, {}, {}, {}});
+    refreshFileList();
+    m_sheet->LayoutSheet();
+    // The load starts here: commands wait for it, Esc stops it.
+    m_folder.CancelFlag = false;
+    m_folder.BeginBusy();
+    m_progress->setRange(0, 0);
+    m_lister->read(folder, m_folder.FileList.mask(), std::move(shownBefore));
+}
+
+void FormOrvalis::folderListed(const std::shared_ptr<ListedFolder> &listed)
+{
+    const bool cancelled = m_folder.CancelFlag;
+    m_folder.EndBusy();
+    m_folder.FileList.take(std::move(listed->listing));
+    refreshFileList();
+    LoadFolder(m_folder.CurrentFolder, std::move(listed->lists));
+    // Esc while the folder was being listed: no picture is built.
+    if (cancelled)
+        m_loader->cancel();
+}
+
+void FormOrvalis::LoadFolder(const QString &folder, std::optional<SheetLists> lists)
 {
     // A build of the folder shown before gives way; a command holding the sheet does not.
     if (m_folder.BusyFlag && !m_loader->isBuilding())
@@ -626,15 +669,19 @@ void FormOrvalis::LoadFolder(const QString &folder)
     if (m_folder.FileList.count() == 0) {
         stopAndClearSheet();
         m_sheet->LayoutSheet();
+        m_progress->setRange(0, 1);
         m_fileStatus->setText(FolderFileList::leftOutText(m_folder.FileList.leftOut()));
         return;
     }
-    m_progress->setMaximum(m_folder.FileList.count());
+    m_progress->setRange(0, m_folder.FileList.count());
     m_progress->setValue(0);
     // A reload (after a rename all, say) lays the cells out for the names shown now.
     m_folder.Sheet.geometry = chosenGeometry();
     // Stops the running build and clears the sheet before it fills it again.
-    m_loader->startLoad();
+    if (lists)
+        m_loader->startLoad(std::move(*lists));
+    else
+        m_loader->startLoad();
     RefreshLayout();
 }
 

@@ -11,9 +11,12 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class CaptureSort;
 class ControlPanel;
+class FolderLister;
+struct ListedFolder;
 class FormAppareils;
 class FolderTree;
 class FullScreenView;
@@ -76,8 +79,8 @@ public:
     PreviewPane *preview() const { return m_preview; }
     Slideshow *slideshow() const { return m_slideshow; }
     FullScreenView *fullScreenView() const { return m_fullScreen; }
-    // True while a folder load or a size rebuild is running.
-    bool isBuilding() const { return m_loader->isBuilding(); }
+    // True while a folder load (its listing included) or a size rebuild is running.
+    bool isBuilding() const;
     QString startDir() const { return m_startDir; }
     QString moveFolder() const { return m_moveFolder; }
     const CaptureSort &captureSort() const { return *m_captureSort; }
@@ -117,7 +120,12 @@ private:
 
     // Command handlers.
     void ShellTreeView1DblClick(const QString &folder);
-    void LoadFolder(const QString &folder);
+    // The folder change's listing, read on a worker while the window stays free; the load
+    // starts when it arrives (folderListed).
+    void listFolder(const QString &folder);
+    void folderListed(const std::shared_ptr<ListedFolder> &listed);
+    // With the sheet's lists made from the listing's names by the lister; else from them here.
+    void LoadFolder(const QString &folder, std::optional<SheetLists> lists = {});
     void ThumbSizeChange();
     void AffichageNomimage1Click();
     void Arreteraffichage1Click();
@@ -214,6 +222,7 @@ private:
 
     // Parts.
     FolderLoader *m_loader = nullptr;
+    FolderLister *m_lister = nullptr;
     SheetView *m_sheet = nullptr;
     PreviewPane *m_preview = nullptr;
     FolderTree *m_folderTree = nullptr;

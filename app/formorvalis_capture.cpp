@@ -32,7 +32,7 @@ void FormOrvalis::TrierParDate1Click()
 {
     // Times come with the thumbnails: a sort asked for during the load runs when it ends,
     // so that every picture read takes its place.
-    if (m_loader->isBuilding()) {
+    if (isBuilding()) {
         const QString folder = m_folder.CurrentFolder;
         connect(
             m_loader, &FolderLoader::finished, this,

@@ -10,6 +10,9 @@
 //                                          first picture onto the last, a Shift range over
 //                                          all, the trash of 1 000 selected pictures
 //
+// The folder change is timed from the call to the moment the sheet holds the folder's names
+// (the listing, read off the window thread, has landed and the load started): open_ms, and
+// the window thread's processor time meanwhile, open_cpu_ms (call_ms: the call alone).
 // After the first screen, a jump to the end while the load runs (jump_in_load_ms, -1 when
 // the end was not shown within LOAD_LIMIT_S), and back to the top.
 // A key event is posted to the window every 10 ms throughout; its delay to the window
@@ -313,6 +316,8 @@ int main(int argc, char *argv[])
     clock.start();
     const double cpuBefore = threadCpuMs();
     w.openFolder(folderPath);
+    const double callMs = clock.nsecsElapsed() / 1e6;
+    waitWhile([&] { return w.folder().Sheet.count() == 0 && w.isBuilding(); });
     const double openMs = clock.nsecsElapsed() / 1e6;
     const double openCpuMs = threadCpuMs() - cpuBefore;
     waitWhile([&] { return !paints.seen && w.isBuilding() && clock.elapsed() < loadLimitMs; });
@@ -329,8 +334,8 @@ int main(int argc, char *argv[])
     paints.armed = false;
     bar->setValue(0);
     // Told at once: a 100 000-picture run is often stopped before its end.
-    std::fprintf(stderr, "open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f\n", openMs,
-                 openCpuMs, firstCellMs, jumpInLoadMs);
+    std::fprintf(stderr, "call_ms=%.0f open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f\n",
+                 callMs, openMs, openCpuMs, firstCellMs, jumpInLoadMs);
     waitWhile([&] { return w.isBuilding() && clock.elapsed() < loadLimitMs; });
     const bool stopped = w.isBuilding();
     if (stopped)
@@ -364,10 +369,10 @@ int main(int argc, char *argv[])
     ticker.stop();
     waitWhile([&] { return !keys.posted.isEmpty(); });
 
-    std::printf("pictures=%d built=%d%s open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f "
+    std::printf("pictures=%d built=%d%s call_ms=%.0f open_ms=%.0f open_cpu_ms=%.0f first_cell_ms=%.0f jump_in_load_ms=%.0f "
                 "load_ms=%.0f load_key_p99_ms=%.1f "
                 "scroll_ms=%.0f scroll_key_p99_ms=%.1f jump_end_ms=%.1f peak_MB=%ld\n",
-                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", openMs, openCpuMs, firstCellMs,
+                w.folder().Sheet.count(), built, stopped ? " (stopped)" : "", callMs, openMs, openCpuMs, firstCellMs,
                 jumpInLoadMs, loadMs, loadP99,
                 scrollMs, scrollP99, jumpMs, peakMegabytes());
     app.printSlowest();

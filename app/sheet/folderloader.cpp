@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <thread>
+
 namespace {
 
 char16_t decimalSeparator()
@@ -41,21 +43,48 @@ FolderLoader::~FolderLoader()
     m_builder->cancel();
 }
 
+SheetLists SheetLists::of(const QString &folder, const QStringList &names)
+{
+    SheetLists lists;
+    // Each list is a few allocations per name: two threads make them for a large folder.
+    const auto makeItems = [&lists, &names] {
+        lists.items.reserve(std::size_t(names.size()));
+        for (const QString &name : names)
+            lists.items.push_back(ThumbItem{name.toStdU16String(), nullptr});
+        // A line per item from the start: the results come nearest the view first, not in order.
+        lists.info.resize(std::size_t(names.size()));
+    };
+    std::thread items;
+    if (names.size() >= 10000 && std::thread::hardware_concurrency() > 1)
+        items = std::thread(makeItems);
+    else
+        makeItems();
+    lists.paths = FolderSheet::pathsIn(folder, names);
+    if (items.joinable())
+        items.join();
+    return lists;
+}
+
 void FolderLoader::startLoad()
+{
+    startLoad(SheetLists::of(m_folder.CurrentFolder, m_folder.FileList.names()));
+}
+
+void FolderLoader::startLoad(SheetLists lists)
 {
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     sheet.ClearThumbs();
-    for (const QString &name : m_folder.FileList.names())
-        sheet.AppendName(name.toStdU16String());
-    // A line per item from the start: the results come nearest the view first, not in order.
-    sheet.thumbInfo.assign(std::size_t(sheet.count()), InfoLine{});
+    sheet.thumbList = std::move(lists.items);
+    sheet.thumbInfo = std::move(lists.info);
     m_unreadable.assign(std::size_t(sheet.count()), false);
     // The layout that follows tells where the view is; until then, the top.
     m_viewFirst = m_viewLast = 0;
     m_folder.BeginBusy();
     m_folder.CancelFlag = false;
-    start(BuildKind::Load);
+    // The names the items were made from: a result is for its place only.
+    m_names = m_folder.FileList.names();
+    start(BuildKind::Load, lists.paths);
 }
 
 void FolderLoader::startRebuild(const std::vector<int> &only)
@@ -77,10 +106,11 @@ void FolderLoader::startRebuild(const std::vector<int> &only)
             sheet.thumbList[std::size_t(i)].thumbnail.reset();
     }
     m_folder.BeginBusy();
-    start(BuildKind::Rebuild);
+    m_names = m_folder.sheetNames();
+    start(BuildKind::Rebuild, m_folder.sheetPaths());
 }
 
-void FolderLoader::start(BuildKind kind)
+void FolderLoader::start(BuildKind kind, const QStringList &paths)
 {
     m_kind = kind;
     m_done = 0;
@@ -88,11 +118,6 @@ void FolderLoader::start(BuildKind kind)
         finish();
         return;
     }
-    m_names = m_folder.sheetNames();
-    QStringList paths = m_names;
-    const QDir folder(m_folder.CurrentFolder);
-    for (QString &path : paths)
-        path = folder.filePath(path);
     // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
     m_generation = m_builder->start(paths, m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
     m_builder->focus(m_viewFirst, m_viewLast);

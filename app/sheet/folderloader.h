@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/thumblist.h"
 #include "platform/pictures/thumbnailbuilder.h"
 
 #include <QObject>
@@ -9,6 +10,18 @@
 #include <vector>
 
 struct FolderSheet;
+
+// What a load puts on the sheet for a listing's names: the items (none built), a line each,
+// and the paths to build. Made before the load, on any thread.
+struct SheetLists
+{
+    ThumbList items;
+    ThumbInfo info;
+    QStringList paths;
+
+    // For `names` in `folder`; a long list's items and lines are made on a second thread.
+    static SheetLists of(const QString &folder, const QStringList &names);
+};
 
 // Builds the thumbnails of the shown folder through the worker pool and applies the results
 // to the sheet: the folder load, and the rebuild after a size change. The cells the view
@@ -25,6 +38,9 @@ public:
 
     // Fills the sheet with the listing's names and builds their thumbnails.
     void startLoad();
+    // As startLoad(), with the lists already made from the listing's names (on another
+    // thread): the window thread only moves them into place.
+    void startLoad(SheetLists lists);
     // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
     // that a cancel left out; pictures that could not be read stay blank. With `only`,
     // just those positions, whose files changed: their information is read again too.
@@ -50,7 +66,7 @@ signals:
     void finished(FolderLoader::BuildKind kind);
 
 private:
-    void start(BuildKind kind);
+    void start(BuildKind kind, const QStringList &paths);
     void onResult(const ThumbResult &result);
     void apply(const ThumbResult &result);
     void cancelRemainingLoad();

@@ -45,4 +45,6 @@ struct FolderSheet
     QString pathOf(const QString &name) const;
     // The full paths of every item, in sheet order.
     QStringList sheetPaths() const;
+    // The full paths of `names` in `folder`; any thread.
+    static QStringList pathsIn(const QString &folder, const QStringList &names);
 };

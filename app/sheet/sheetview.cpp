@@ -160,8 +160,9 @@ void SheetView::LayoutSheet()
     // A new folder starts without a current cell; a resize keeps it.
     if (!m_folder.Sheet.IsValidItem(m_current))
         m_current = -1;
+    // The sheet's own count: while a folder is being listed the listing holds no names yet.
     const SheetSize size = ArrangeGrid(m_folder.Sheet.geometry, viewport()->width(), viewport()->height(),
-                                         m_folder.FileList.count());
+                                         m_folder.Sheet.count());
     m_surface->setFixedSize(size.width, size.height);
     verticalScrollBar()->setValue(0);
     m_cellPaints.clear();

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,18 +44,24 @@ FolderFileList::FolderFileList()
     setMask(defaultMask());
 }
 
-void FolderFileList::setMask(const QString &mask)
+QList<QRegularExpression> FolderFileList::patternsOf(const QString &mask)
 {
-    m_mask = mask;
-    m_patterns.clear();
+    QList<QRegularExpression> patterns;
     const QStringList parts = mask.split(u';', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const QString pattern = part.trimmed();
         if (pattern.isEmpty())
             continue;
-        m_patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                             QRegularExpression::CaseInsensitiveOption));
+        patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                           QRegularExpression::CaseInsensitiveOption));
     }
+    return patterns;
+}
+
+void FolderFileList::setMask(const QString &mask)
+{
+    m_mask = mask;
+    m_patterns = patternsOf(mask);
     update();
 }
 
@@ -64,13 +72,13 @@ QString FolderFileList::mask() const
 
 void FolderFileList::setDirectory(const QString &path)
 {
-    m_directory = path;
+    m_listing.directory = path;
     update();
 }
 
 QString FolderFileList::directory() const
 {
-    return m_directory;
+    return m_listing.directory;
 }
 
 bool FolderFileList::matchesMask(const QString &name) const
@@ -81,155 +89,14 @@ bool FolderFileList::matchesMask(const QString &name) const
 
 void FolderFileList::update()
 {
-    m_names.clear();
-    m_companions.clear();
+    take(read(m_listing.directory, m_mask));
+}
+
+void FolderFileList::take(Listing listing)
+{
+    m_listing = std::move(listing);
     m_exact.clear();
     m_folded.clear();
-    m_leftOut = {};
-    // An empty path names no folder; QDir would take it as the working folder.
-    if (m_directory.isEmpty())
-        return;
-
-    // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
-    // told to Qt's file functions, so it is counted instead of listed.
-    const QByteArray native = QFile::encodeName(m_directory);
-    DIR *dir = ::opendir(native.constData());
-    if (!dir)
-        return;
-    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
-    QString canonicalFolder; // read once, for the first link met
-    QStringList others; // files outside the mask that may go with a picture
-    bool pairedPictures = false; // a listed RAW or video, which may go with another picture
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView raw(entry->d_name);
-        if (raw == "." || raw == "..")
-            continue;
-        utf8.resetState();
-        const QString name = utf8(raw);
-        // Name first: it costs no stat call.
-        const bool picture = matchesMask(name);
-        const CompanionKind kind =
-            CompanionKindOf(std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
-        if (!picture && kind == CompanionKind::None)
-            continue;
-        // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
-        // Most file systems tell a plain file's type in the entry itself: no stat call then.
-        const bool plainFile = entry->d_type == DT_REG;
-        struct stat info;
-        if (!plainFile && (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
-            continue;
-        if (utf8.hasError()) {
-            m_leftOut.notUtf8 += picture;
-            continue;
-        }
-        if (!picture) {
-            others.append(name);
-            continue;
-        }
-        struct stat own;
-        if (!plainFile && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISLNK(own.st_mode)) {
-            // A link to a picture of this folder would be the same picture twice, and the
-            // commit would rename its target from under it.
-            if (canonicalFolder.isEmpty())
-                canonicalFolder = QFileInfo(m_directory).canonicalFilePath();
-            const QFileInfo target(QFileInfo(QDir(m_directory).filePath(name)).canonicalFilePath());
-            if (target.absolutePath() == canonicalFolder && matchesMask(target.fileName())) {
-                ++m_leftOut.linksWithin;
-                continue;
-            }
-        }
-        m_names.append(name);
-        pairedPictures = pairedPictures || kind != CompanionKind::None;
-    }
-
-    sortNames(m_names);
-    if (!others.isEmpty() || pairedPictures)
-        setCompanions(others);
-}
-
-void FolderFileList::forget(const QStringList &names)
-{
-    // Found through the index and compacted in one pass; the index follows the moved names
-    // rather than being made again.
-    indexNames();
-    std::vector<int> moved(std::size_t(m_names.size()));
-    std::iota(moved.begin(), moved.end(), 0);
-    for (const QString &name : names) {
-        if (const auto it = m_exact.constFind(name); it != m_exact.cend())
-            moved[std::size_t(*it)] = -1;
-        m_companions.remove(name);
-    }
-    int kept = 0;
-    for (int i = 0; i < int(m_names.size()); ++i) {
-        if (moved[std::size_t(i)] < 0)
-            continue;
-        if (kept != i)
-            m_names[kept] = std::move(m_names[i]);
-        moved[std::size_t(i)] = kept++;
-    }
-    m_names.resize(kept);
-    m_exact.removeIf([&moved](QHash<QString, int>::iterator it) { return moved[std::size_t(*it)] < 0; });
-    for (int &index : m_exact)
-        index = moved[std::size_t(index)];
-    m_folded.clear();
-}
-
-void FolderFileList::indexNames() const
-{
-    // Made on the first look-up, not at the folder change: a folder of 100 000 names is
-    // shown first and looked into later, if ever.
-    if (!m_exact.isEmpty() || m_names.isEmpty())
-        return;
-    m_exact.reserve(m_names.size());
-    for (int i = 0; i < int(m_names.size()); ++i)
-        m_exact.insert(m_names[i], i);
-}
-
-void FolderFileList::indexFoldedNames() const
-{
-    // Only a name not spelt exactly needs it, which is rare.
-    if (!m_folded.isEmpty() || m_names.isEmpty())
-        return;
-    m_folded.reserve(m_names.size());
-    for (int i = 0; i < int(m_names.size()); ++i) {
-        const QString folded = m_names[i].toCaseFolded();
-        if (!m_folded.contains(folded))
-            m_folded.insert(folded, i);
-    }
-}
-
-void FolderFileList::setCompanions(const QStringList &others)
-{
-    // The listed names first, in their order: the first picture of a stem takes its files.
-    std::vector<std::u16string> names;
-    names.reserve(std::size_t(m_names.size() + others.size()));
-    for (const QString &name : m_names)
-        names.push_back(name.toStdU16String());
-    for (const QString &name : others)
-        names.push_back(name.toStdU16String());
-    std::vector<bool> pictures(names.size(), false);
-    std::fill_n(pictures.begin(), m_names.size(), true);
-    const std::vector<int> owners = CompanionOwners(names, pictures, [](std::u16string_view name) {
-        return QStringView(name).toString().toCaseFolded().toStdU16String();
-    });
-    QStringList listed;
-    listed.reserve(m_names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString name = i < std::size_t(m_names.size()) ? m_names[qsizetype(i)] : others[qsizetype(i) - m_names.size()];
-        if (owners[i] >= 0)
-            m_companions[m_names[owners[i]]].append(name);
-        else if (i < std::size_t(m_names.size()))
-            listed.append(name);
-    }
-    m_names = std::move(listed);
-    // A few names each: sorted alone, without the collation of the listing.
-    for (QStringList &group : m_companions)
-        std::sort(group.begin(), group.end(), [](const QString &a, const QString &b) {
-            const int c = a.compare(b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
 }
 
 namespace {
@@ -249,43 +116,267 @@ QString collationText(const QString &name)
     return text + name.sliced(i);
 }
 
+// A large folder is sorted in two halves, one a thread, then merged.
+bool splitsInTwo(qsizetype count)
+{
+    return count >= 10000 && std::thread::hardware_concurrency() > 1;
+}
+
+// One thread's share of a sort: its names, a collation key each (a microsecond or two to
+// make: one per name, not one collation per comparison) and their order.
+struct SortPart
+{
+    QStringList names;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<int> order;
+};
+
+bool before(const SortPart &p, int a, const SortPart &q, int b)
+{
+    const int c = p.keys[std::size_t(a)].compare(q.keys[std::size_t(b)]);
+    return c != 0 ? c < 0 : p.names[a] < q.names[b];
+}
+
+void keyAndSort(SortPart &part, const QLocale &locale)
+{
+    // The C locale has no collation: the common one stands in.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    part.keys.reserve(std::size_t(part.names.size()));
+    for (const QString &name : std::as_const(part.names))
+        part.keys.push_back(collator.sortKey(collationText(name)));
+    part.order.resize(std::size_t(part.names.size()));
+    std::iota(part.order.begin(), part.order.end(), 0);
+    std::sort(part.order.begin(), part.order.end(), [&part](int a, int b) { return before(part, a, part, b); });
+}
+
+QStringList merged(const SortPart &first, const SortPart &second)
+{
+    QStringList names;
+    names.reserve(first.names.size() + second.names.size());
+    auto i = first.order.cbegin(), j = second.order.cbegin();
+    while (i != first.order.cend() || j != second.order.cend()) {
+        if (j == second.order.cend() || (i != first.order.cend() && !before(second, *j, first, *i)))
+            names.append(first.names[*i++]);
+        else
+            names.append(second.names[*j++]);
+    }
+    return names;
+}
+
 } // namespace
+
+FolderFileList::Listing FolderFileList::read(const QString &directory, const QString &mask,
+                                             const std::function<bool()> &stop)
+{
+    Listing listing{directory, {}, {}, {}};
+    // An empty path names no folder; QDir would take it as the working folder.
+    if (directory.isEmpty())
+        return listing;
+
+    // Read with readdir, which gives the names' bytes: a name that is not UTF-8 cannot be
+    // told to Qt's file functions, so it is counted instead of listed. readdir alone cannot
+    // be shared between threads: it only gathers the names, into one buffer.
+    const QByteArray native = QFile::encodeName(directory);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return listing;
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    struct Entry
+    {
+        std::size_t offset; // in `bytes`, NUL-terminated
+        std::size_t length;
+        bool plainFile; // most file systems tell a plain file's type in the entry itself
+    };
+    std::string bytes;
+    std::vector<Entry> entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        entries.push_back({bytes.size(), name.size(), entry->d_type == DT_REG});
+        bytes.append(name.data(), name.size() + 1);
+    }
+    if (stop && stop())
+        return listing;
+
+    // The rest, name by name, then the natural order: on two threads for a large folder,
+    // each taking half the entries, then the two sorted halves merged.
+    struct Half
+    {
+        SortPart part;
+        QStringList others; // files outside the mask that may go with a picture
+        LeftOut leftOut;
+        bool pairedPictures = false; // a listed RAW or video, which may go with another picture
+    };
+    const auto take = [&](Half &half, std::size_t from, std::size_t to) {
+        // Patterns of its own: a pattern is not matched from two threads at once.
+        const QList<QRegularExpression> patterns = patternsOf(mask);
+        const auto matches = [&patterns](const QString &name) {
+            return std::any_of(patterns.cbegin(), patterns.cend(),
+                               [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+        };
+        QString canonicalFolder; // read once, for the first link met
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        for (std::size_t k = from; k < to; ++k) {
+            const Entry &entry = entries[k];
+            const char *raw = bytes.data() + entry.offset;
+            utf8.resetState();
+            const QString name = utf8(QByteArrayView(raw, qsizetype(entry.length)));
+            // Name first: it costs no stat call.
+            const bool picture = matches(name);
+            const CompanionKind kind = CompanionKindOf(
+                std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
+            if (!picture && kind == CompanionKind::None)
+                continue;
+            // Symbolic links followed; directories, fifos, sockets and devices are no pictures.
+            struct stat info;
+            if (!entry.plainFile && (::fstatat(::dirfd(dir), raw, &info, 0) != 0 || !S_ISREG(info.st_mode)))
+                continue;
+            if (utf8.hasError()) {
+                half.leftOut.notUtf8 += picture;
+                continue;
+            }
+            if (!picture) {
+                half.others.append(name);
+                continue;
+            }
+            struct stat own;
+            if (!entry.plainFile && ::fstatat(::dirfd(dir), raw, &own, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISLNK(own.st_mode)) {
+                // A link to a picture of this folder would be the same picture twice, and the
+                // commit would rename its target from under it.
+                if (canonicalFolder.isEmpty())
+                    canonicalFolder = QFileInfo(directory).canonicalFilePath();
+                const QFileInfo target(QFileInfo(QDir(directory).filePath(name)).canonicalFilePath());
+                if (target.absolutePath() == canonicalFolder && matches(target.fileName())) {
+                    ++half.leftOut.linksWithin;
+                    continue;
+                }
+            }
+            half.part.names.append(name);
+            half.pairedPictures = half.pairedPictures || kind != CompanionKind::None;
+        }
+        keyAndSort(half.part, QLocale());
+    };
+    const std::size_t middle = splitsInTwo(qsizetype(entries.size())) ? entries.size() / 2 : entries.size();
+    Half first, second;
+    std::thread later;
+    if (middle < entries.size())
+        later = std::thread(take, std::ref(second), middle, entries.size());
+    take(first, 0, middle);
+    if (later.joinable())
+        later.join();
+    if (stop && stop())
+        return listing;
+
+    listing.names = merged(first.part, second.part);
+    listing.leftOut = {first.leftOut.notUtf8 + second.leftOut.notUtf8,
+                       first.leftOut.linksWithin + second.leftOut.linksWithin};
+    const QStringList others = first.others + second.others;
+    if (!others.isEmpty() || first.pairedPictures || second.pairedPictures)
+        setCompanions(listing, others);
+    return listing;
+}
+
+void FolderFileList::forget(const QStringList &names)
+{
+    // Found through the index and compacted in one pass; the index follows the moved names
+    // rather than being made again.
+    indexNames();
+    std::vector<int> moved(std::size_t(m_listing.names.size()));
+    std::iota(moved.begin(), moved.end(), 0);
+    for (const QString &name : names) {
+        if (const auto it = m_exact.constFind(name); it != m_exact.cend())
+            moved[std::size_t(*it)] = -1;
+        m_listing.companions.remove(name);
+    }
+    int kept = 0;
+    for (int i = 0; i < int(m_listing.names.size()); ++i) {
+        if (moved[std::size_t(i)] < 0)
+            continue;
+        if (kept != i)
+            m_listing.names[kept] = std::move(m_listing.names[i]);
+        moved[std::size_t(i)] = kept++;
+    }
+    m_listing.names.resize(kept);
+    m_exact.removeIf([&moved](QHash<QString, int>::iterator it) { return moved[std::size_t(*it)] < 0; });
+    for (int &index : m_exact)
+        index = moved[std::size_t(index)];
+    m_folded.clear();
+}
+
+void FolderFileList::indexNames() const
+{
+    // Made on the first look-up, not at the folder change: a folder of 100 000 names is
+    // shown first and looked into later, if ever.
+    if (!m_exact.isEmpty() || m_listing.names.isEmpty())
+        return;
+    m_exact.reserve(m_listing.names.size());
+    for (int i = 0; i < int(m_listing.names.size()); ++i)
+        m_exact.insert(m_listing.names[i], i);
+}
+
+void FolderFileList::indexFoldedNames() const
+{
+    // Only a name not spelt exactly needs it, which is rare.
+    if (!m_folded.isEmpty() || m_listing.names.isEmpty())
+        return;
+    m_folded.reserve(m_listing.names.size());
+    for (int i = 0; i < int(m_listing.names.size()); ++i) {
+        const QString folded = m_listing.names[i].toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, i);
+    }
+}
+
+void FolderFileList::setCompanions(Listing &listing, const QStringList &others)
+{
+    // The listed names first, in their order: the first picture of a stem takes its files.
+    std::vector<std::u16string> names;
+    names.reserve(std::size_t(listing.names.size() + others.size()));
+    for (const QString &name : listing.names)
+        names.push_back(name.toStdU16String());
+    for (const QString &name : others)
+        names.push_back(name.toStdU16String());
+    std::vector<bool> pictures(names.size(), false);
+    std::fill_n(pictures.begin(), listing.names.size(), true);
+    const std::vector<int> owners = CompanionOwners(names, pictures, [](std::u16string_view name) {
+        return QStringView(name).toString().toCaseFolded().toStdU16String();
+    });
+    QStringList listed;
+    listed.reserve(listing.names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString name =
+            i < std::size_t(listing.names.size()) ? listing.names[qsizetype(i)] : others[qsizetype(i) - listing.names.size()];
+        if (owners[i] >= 0)
+            listing.companions[listing.names[owners[i]]].append(name);
+        else if (i < std::size_t(listing.names.size()))
+            listed.append(name);
+    }
+    listing.names = std::move(listed);
+    // A few names each: sorted alone, without the collation of the listing.
+    for (QStringList &group : listing.companions)
+        std::sort(group.begin(), group.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+}
 
 void FolderFileList::sortNames(QStringList &names, const QLocale &locale)
 {
-    const QLocale collation = locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
-    // One key per name: a folder of thousands is sorted without a collation per comparison.
-    // A key costs a microsecond or two: a large folder's are made on two threads, each
-    // with its own collator.
-    const auto makeKeys = [&](std::vector<QCollatorSortKey> &keys, qsizetype from, qsizetype to) {
-        QCollator collator(collation);
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        keys.reserve(std::size_t(to - from));
-        for (qsizetype i = from; i < to; ++i)
-            keys.push_back(collator.sortKey(collationText(names[i])));
-    };
-    std::vector<QCollatorSortKey> keys, laterKeys;
-    const bool split = names.size() >= 10000 && std::thread::hardware_concurrency() > 1;
-    const qsizetype half = split ? names.size() / 2 : names.size();
+    const qsizetype middle = splitsInTwo(names.size()) ? names.size() / 2 : names.size();
+    SortPart first, second;
+    first.names = names.first(middle);
+    second.names = names.sliced(middle);
     std::thread later;
-    if (split)
-        later = std::thread(makeKeys, std::ref(laterKeys), half, names.size());
-    makeKeys(keys, 0, half);
+    if (!second.names.isEmpty())
+        later = std::thread(keyAndSort, std::ref(second), std::cref(locale));
+    keyAndSort(first, locale);
     if (later.joinable())
         later.join();
-    keys.insert(keys.end(), laterKeys.begin(), laterKeys.end());
-    std::vector<int> order(std::size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
-        return c != 0 ? c < 0 : names[a] < names[b];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const int i : order)
-        sorted.append(names[i]);
-    names = std::move(sorted);
+    names = merged(first, second);
 }
 
 QString FolderFileList::leftOutText(LeftOut leftOut)
@@ -306,17 +397,17 @@ QString FolderFileList::leftOutText(LeftOut leftOut)
 
 const QStringList &FolderFileList::names() const
 {
-    return m_names;
+    return m_listing.names;
 }
 
 int FolderFileList::count() const
 {
-    return int(m_names.size());
+    return int(m_listing.names.size());
 }
 
 QString FolderFileList::at(int i) const
 {
-    return m_names.value(i);
+    return m_listing.names.value(i);
 }
 
 int FolderFileList::IndexOf(const QString &name) const
@@ -333,8 +424,8 @@ int FolderFileList::IndexOf(const QString &name) const
 std::vector<std::u16string> FolderFileList::namesU16() const
 {
     std::vector<std::u16string> result;
-    result.reserve(m_names.size());
-    for (const QString &name : m_names)
+    result.reserve(m_listing.names.size());
+    for (const QString &name : m_listing.names)
         result.push_back(name.toStdU16String());
     return result;
 }

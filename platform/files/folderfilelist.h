@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,32 @@ using CompanionMap = QHash<QString, QStringList>;
 
 // The picture files of one folder: regular files whose names match a mask, in natural order
 // (see sortNames), less the companions of another picture (core/companions.h), which are
-// kept aside by their picture's name. Reading is synchronous; use from one thread.
+// kept aside by their picture's name. Reading is synchronous; use from one thread. read()
+// is the reading alone, for any thread.
 class FolderFileList
 {
 public:
+    // Pictures of the folder that a reading left out of the list.
+    struct LeftOut
+    {
+        int notUtf8 = 0; // names whose bytes are not UTF-8 (x\377.jpg), which Qt cannot open
+        int linksWithin = 0; // symbolic links to another picture of the same folder
+    };
+
+    // What one reading of a folder found.
+    struct Listing
+    {
+        QString directory;
+        QStringList names;
+        CompanionMap companions;
+        LeftOut leftOut;
+    };
+
+    // Reads `directory` with the patterns of `mask` (as setMask takes them). Safe on any
+    // thread. `stop`, asked between steps, ends a reading no longer wanted early, with a
+    // partial listing.
+    static Listing read(const QString &directory, const QString &mask, const std::function<bool()> &stop = {});
+
     // The folder's pictures: JPEG, BMP, GIF and PNG, and while pictureOptions() has
     // extraFormats on, every extra format the registry reads (HEIC/HEIF, AVIF, WebP, TIFF).
     static QString defaultMask();
@@ -36,6 +59,8 @@ public:
 
     // Re-reads the folder, whose content may have changed on disk.
     void update();
+    // Takes a reading made elsewhere (read() with this list's mask): its folder and names.
+    void take(Listing listing);
     // The listed pictures `names` have left the folder with their companions: they leave the
     // list, which keeps its order, without the folder being read again.
     void forget(const QStringList &names);
@@ -51,16 +76,11 @@ public:
     bool matchesMask(const QString &name) const;
 
     // The files that go with the listed picture `name`, in name order, letter case ignored; empty for none.
-    QStringList companionsOf(const QString &name) const { return m_companions.value(name); }
-    const CompanionMap &companions() const { return m_companions; }
+    QStringList companionsOf(const QString &name) const { return m_listing.companions.value(name); }
+    const CompanionMap &companions() const { return m_listing.companions; }
 
     // Pictures of the folder that the last reading left out of the list.
-    struct LeftOut
-    {
-        int notUtf8 = 0; // names whose bytes are not UTF-8 (x\377.jpg), which Qt cannot open
-        int linksWithin = 0; // symbolic links to another picture of the same folder
-    };
-    LeftOut leftOut() const { return m_leftOut; }
+    LeftOut leftOut() const { return m_listing.leftOut; }
     // What the status bar says of them, in one sentence; empty when none was left out.
     static QString leftOutText(LeftOut leftOut);
 
@@ -74,16 +94,14 @@ public:
     static void sortNames(QStringList &names, const QLocale &locale = QLocale());
 
 private:
-    void setCompanions(const QStringList &others);
+    static QList<QRegularExpression> patternsOf(const QString &mask);
+    static void setCompanions(Listing &listing, const QStringList &others);
     void indexNames() const;
     void indexFoldedNames() const;
 
     QString m_mask;
     QList<QRegularExpression> m_patterns;
-    QString m_directory;
-    QStringList m_names;
-    CompanionMap m_companions;
-    LeftOut m_leftOut;
+    Listing m_listing;
     // Exact names, and case-folded names to the first of them in the list; made when first
     // asked for.
     mutable QHash<QString, int> m_exact;

@@ -162,6 +162,7 @@ private slots:
         QList<int> built;
         connect(loader, &FolderLoader::cellBuilt, this, [&](int index) { built << index; });
         QVERIFY(w.openFolder(m_dir->path()));
+        QVERIFY(folderListed(w));
         QVERIFY(w.isBuilding());
         QScrollBar *bar = w.sheetView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);

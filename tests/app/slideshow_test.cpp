@@ -50,7 +50,7 @@ private:
     {
         startWindow();
         m_w->openFolder(m_dir->path());
-        if (waitForTheLoad && !loadEnded())
+        if (!(waitForTheLoad ? loadEnded() : folderListed(*m_w)))
             qFatal("the folder did not load");
         return *m_w;
     }

@@ -22,6 +22,13 @@ T *control(const FormOrvalis &w, const char *name)
     return c;
 }
 
+// Waits until the folder just opened, read off the window thread, is on the sheet; its
+// thumbnails may still be being built. For a folder with pictures.
+inline bool folderListed(const FormOrvalis &w)
+{
+    return QTest::qWaitFor([&w] { return w.folder().Sheet.count() > 0 || !w.isBuilding(); }, 60000);
+}
+
 inline QString itemName(const FormOrvalis &w, int i)
 {
     return w.folder().nameAt(i);

@@ -104,6 +104,7 @@ private slots:
     void forgetIsTheListingWithoutTheFilesGone();
     void companionsKeptAside_data();
     void companionsKeptAside();
+    void aLargeFolderIsListedAsASmallOne();
     void unusableFolder_data();
     void unusableFolder();
 
@@ -478,6 +479,37 @@ void FilesTest::updateRereads()
     list.setMask(FolderFileList::defaultMask());
     list.setDirectory(other.path());
     QCOMPARE(list.names(), QStringList{u"z.gif"_s});
+}
+
+void FilesTest::aLargeFolderIsListedAsASmallOne()
+{
+    // Read in two halves on two threads from 10 000 entries on: every rule holds across the
+    // halves, and the order is the one sortNames gives.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList expected, created;
+    for (int i = 1; i <= 12000; ++i)
+        expected << u"f%1.jpg"_s.arg(i);
+    created = expected;
+    std::reverse(created.begin(), created.end());
+    QVERIFY(makeFiles(dir.path(), created + QStringList{u"f7.CR2"_s, u"f11999.xmp"_s, u"notes.txt"_s}));
+    const int fd = ::open((QFile::encodeName(dir.path()) + "/x\377.jpg").constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const auto removeRaw = qScopeGuard([&] { ::unlink((QFile::encodeName(dir.path()) + "/x\377.jpg").constData()); });
+    QVERIFY(QFile::link(u"f5.jpg"_s, dir.filePath(u"lien.jpg"_s)));
+
+    FolderFileList list;
+    list.setDirectory(dir.path());
+    QCOMPARE(list.count(), 12000);
+    QCOMPARE(list.names(), expected);
+    QCOMPARE(list.leftOut().notUtf8, 1);
+    QCOMPARE(list.leftOut().linksWithin, 1);
+    QCOMPARE(list.companionsOf(u"f7.jpg"_s), QStringList{u"f7.CR2"_s});
+    QCOMPARE(list.companionsOf(u"f11999.jpg"_s), QStringList{u"f11999.xmp"_s});
+    QStringList sorted = created;
+    FolderFileList::sortNames(sorted);
+    QCOMPARE(sorted, expected);
 }
 
 void FilesTest::companionsKeptAside_data()
