@@ -26,6 +26,7 @@
 #include "app/sheet/foldersheet.h"
 #include "app/sheet/sheetview.h"
 #include "bench/keyprobe.h"
+#include "bench/benchwait.h"
 #include "bench/timedapplication.h"
 #include "core/naming.h"
 #include "platform/pictures/qtthumbnail.h"
@@ -95,39 +96,6 @@ public:
     }
 };
 
-// Sleeps in the event loop between events, as the program does: a loop that polls would
-// take a core from the workers of a two-core machine. The probe keys wake it every 10 ms.
-void waitWhile(const std::function<bool()> &busy)
-{
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake; // the loop wakes up at the end, probe keys or not
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(std::max(1, ms));
-    waitWhile([&] { return t.elapsed() < ms; });
-}
-
-// The window thread's processor time: what the folder change costs, whatever else the
-// machine runs.
-double threadCpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-long peakMegabytes()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 QAction *action(FormOrvalis &w, const QString &text)
 {

@@ -13,6 +13,7 @@
 // figures, the slowest events the window thread handled to stderr. The shared thumbnail
 // cache is $XDG_CACHE_HOME's: the caller makes it fresh (cold) or keeps it (warm).
 
+#include "bench/benchwait.h"
 #include "bench/timedapplication.h"
 #include "search/fsearchimg.h"
 #include "search/thumbpage.h"
@@ -127,38 +128,6 @@ public:
         return wholeView ? withPixels == visible.end - visible.first && withPixels > 0 : withPixels > 0;
     }
 };
-
-// Sleeps in the event loop between events: a loop that polls would take a core from the
-// workers of a two-core machine. The probe keys wake it every 10 ms.
-void waitWhile(const std::function<bool()> &busy)
-{
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(std::max(1, ms));
-    waitWhile([&] { return t.elapsed() < ms; });
-}
-
-double threadCpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-long peakMegabytes()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 long residentMegabytes()
 {
