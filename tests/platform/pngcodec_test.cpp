@@ -87,6 +87,21 @@ QByteArray zlibOf(const QByteArray &raw)
     return qCompress(raw).mid(4); // Qt puts the size in front of a zlib stream
 }
 
+// `picture` saved, then written again by ImageMagick's convert with `options` as
+// `prefix` (PNG24:, PNG32:…): the bytes it wrote, or empty when it failed.
+QByteArray convertedPng(const QImage &picture, const QString &source, const QStringList &options,
+                        const QString &prefix, const QString &made)
+{
+    if (!picture.save(source))
+        return {};
+    QProcess convert;
+    convert.start(u"convert"_s, QStringList{source} + options + QStringList{prefix + made});
+    if (!convert.waitForFinished(30000) || convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0)
+        return {};
+    QFile file(made);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class PngCodecTest : public QObject
@@ -119,16 +134,11 @@ private slots:
             QSKIP("ImageMagick is not installed");
         const QString source = m_dir.filePath(u"source-%1-%2.png"_s.arg(filter).arg(alpha));
         const QString made = m_dir.filePath(u"made-%1-%2.png"_s.arg(filter).arg(alpha));
-        QVERIFY(detailedPicture(97, 61, alpha).save(source));
-        QProcess convert;
-        convert.start(u"convert"_s, {source, u"-define"_s, u"png:compression-filter="_s + filter, u"-define"_s,
-                                     u"png:exclude-chunks=date,time"_s,
-                                     (alpha ? u"PNG32:"_s : u"PNG24:"_s) + made});
-        QVERIFY(convert.waitForFinished(30000));
-        QCOMPARE(convert.exitCode(), 0);
-        QFile file(made);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray png = file.readAll();
+        const QByteArray png = convertedPng(detailedPicture(97, 61, alpha), source,
+                                            {u"-define"_s, u"png:compression-filter="_s + filter, u"-define"_s,
+                                             u"png:exclude-chunks=date,time"_s},
+                                            alpha ? u"PNG32:"_s : u"PNG24:"_s, made);
+        QVERIFY(!png.isEmpty());
 
         const Chunks chunks = splitPng(png);
         const QImage quick = decodePlainPng(chunks.header, chunks.compressed);
@@ -178,17 +188,9 @@ private slots:
         QFETCH(QString, prefix);
         if (QStandardPaths::findExecutable(u"convert"_s).isEmpty())
             QSKIP("ImageMagick is not installed");
-        const QString source = m_dir.filePath(u"plain.png"_s);
-        QVERIFY(detailedPicture(40, 30, false).save(source));
-        const QString made = m_dir.filePath(u"other.png"_s);
-        const QStringList args = QStringList{source} + options + QStringList{prefix + made};
-        QProcess convert;
-        convert.start(u"convert"_s, args);
-        QVERIFY(convert.waitForFinished(30000));
-        QCOMPARE(convert.exitCode(), 0);
-        QFile file(made);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray png = file.readAll();
+        const QByteArray png = convertedPng(detailedPicture(40, 30, false), m_dir.filePath(u"plain.png"_s), options,
+                                            prefix, m_dir.filePath(u"other.png"_s));
+        QVERIFY(!png.isEmpty());
         const Chunks chunks = splitPng(png);
         QVERIFY(decodePlainPng(chunks.header, chunks.compressed).isNull());
         const QImage entry = readThumbnailEntry(png, 128);
