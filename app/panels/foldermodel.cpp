@@ -155,19 +155,31 @@ void FolderModel::apply(const QString &path, const QStringList &names)
         children.erase(children.begin() + i);
         endRemoveRows();
     }
-    // The kept ones are in the same order as `names`: new folders go in between.
-    for (int k = 0; k < int(names.size()); ++k) {
-        if (std::size_t(k) < children.size() && children[std::size_t(k)]->name == names[k])
+    // The kept ones are in the same order as `names`: new folders go in between, each run
+    // of them in one insertion (a first reading is one run, however many folders).
+    for (int k = 0; k < int(names.size());) {
+        const QString *kept = std::size_t(k) < children.size() ? &children[std::size_t(k)]->name : nullptr;
+        if (kept && *kept == names[k]) {
+            ++k;
             continue;
-        beginInsertRows(parent, k, k);
-        auto child = std::make_unique<Node>();
-        child->name = names[k];
-        child->path = node->path.endsWith(u'/') ? node->path + names[k] : node->path + u'/' + names[k];
-        child->parent = node;
-        children.insert(children.begin() + k, std::move(child));
+        }
+        int end = k + 1;
+        while (end < int(names.size()) && (!kept || names[end] != *kept))
+            ++end;
+        beginInsertRows(parent, k, end - 1);
+        std::vector<std::unique_ptr<Node>> run;
+        for (int i = k; i < end; ++i) {
+            auto child = std::make_unique<Node>();
+            child->name = names[i];
+            child->path = node->path.endsWith(u'/') ? node->path + names[i] : node->path + u'/' + names[i];
+            child->parent = node;
+            run.push_back(std::move(child));
+        }
+        children.insert(children.begin() + k, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
         for (std::size_t r = std::size_t(k); r < children.size(); ++r)
             children[r]->row = int(r);
         endInsertRows();
+        k = end;
     }
     // Only if the order itself changed (another language): what is left over goes.
     if (children.size() > std::size_t(names.size())) {
