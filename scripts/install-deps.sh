@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-wayland qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev libturbojpeg0-dev libjpeg-turbo-progs zlib1g-dev libheif-dev libheif-examples libraw-dev libgif-dev libdeflate-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev libjpeg-turbo-progs zlib1g-dev libheif-dev libheif-examples libraw-dev libgif-dev libdeflate-dev libicu-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg ffmpegthumbnailer
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core

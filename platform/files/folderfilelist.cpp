@@ -7,7 +7,6 @@
 #include "platform/pictures/pictureoptions.h"
 #include "platform/pictures/pictureregistry.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,11 +15,14 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unicode/ucol.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,24 +46,39 @@ FolderFileList::FolderFileList()
     setMask(defaultMask());
 }
 
-QList<QRegularExpression> FolderFileList::patternsOf(const QString &mask)
+FolderFileList::Mask::Mask(const QString &mask)
 {
-    QList<QRegularExpression> patterns;
     const QStringList parts = mask.split(u';', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const QString pattern = part.trimmed();
         if (pattern.isEmpty())
             continue;
-        patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                           QRegularExpression::CaseInsensitiveOption));
+        // "*.jpg", by far the commonest pattern, is an ending: no expression to run per name.
+        const QStringView rest = QStringView(pattern).sliced(1);
+        const bool plainEnding = pattern.startsWith(u'*')
+            && std::all_of(rest.begin(), rest.end(), [](QChar c) {
+                   return c.unicode() < 128 && !QStringView(u"*?[]\\").contains(c);
+               });
+        if (plainEnding)
+            m_endings.append(rest.toString());
+        else
+            m_others.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                               QRegularExpression::CaseInsensitiveOption));
     }
-    return patterns;
+}
+
+bool FolderFileList::Mask::matches(const QString &name) const
+{
+    return std::any_of(m_endings.cbegin(), m_endings.cend(),
+                       [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); })
+        || std::any_of(m_others.cbegin(), m_others.cend(),
+                       [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
 }
 
 void FolderFileList::setMask(const QString &mask)
 {
     m_mask = mask;
-    m_patterns = patternsOf(mask);
+    m_patterns = Mask(mask);
     update();
 }
 
@@ -83,8 +100,7 @@ QString FolderFileList::directory() const
 
 bool FolderFileList::matchesMask(const QString &name) const
 {
-    return std::any_of(m_patterns.cbegin(), m_patterns.cend(),
-                       [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+    return m_patterns.matches(name);
 }
 
 void FolderFileList::update()
@@ -122,30 +138,97 @@ bool splitsInTwo(qsizetype count)
     return count >= 10000 && std::thread::hardware_concurrency() > 1;
 }
 
+// The natural order's collation: the user's language through ICU, numbers by their value,
+// letter case ignored (secondary strength), punctuation not ignored. ICU is called directly
+// rather than through QCollator so that a folder's keys share one buffer: two allocations a
+// name fewer, which at 100 000 names was a third of the listing's memory.
+class Collation
+{
+public:
+    explicit Collation(const QLocale &locale)
+    {
+        // The C locale has no collation: the common one stands in.
+        const QLocale used = locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+        const QByteArray name = used.bcp47Name().replace(u'-', u'_').toLatin1();
+        UErrorCode status = U_ZERO_ERROR;
+        m_collator = ucol_open(name.constData(), &status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            m_collator = ucol_open("", &status); // the root collation
+        }
+        if (!m_collator)
+            return;
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(m_collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(m_collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        ucol_setAttribute(m_collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+        ucol_setAttribute(m_collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    }
+    ~Collation()
+    {
+        if (m_collator)
+            ucol_close(m_collator);
+    }
+    Collation(const Collation &) = delete;
+    Collation &operator=(const Collation &) = delete;
+
+    // Appends `text`'s key, NUL included, to `keys`.
+    void appendKey(std::string &keys, QStringView text) const
+    {
+        const std::size_t at = keys.size();
+        if (!m_collator) {
+            // No collation at all: the text's own order.
+            const QByteArray utf8 = text.toUtf8();
+            keys.append(utf8.constData(), std::size_t(utf8.size()) + 1);
+            return;
+        }
+        const auto source = reinterpret_cast<const UChar *>(text.utf16());
+        std::size_t room = 16 + 3 * std::size_t(text.size());
+        for (;;) {
+            keys.resize(at + room);
+            const int32_t size = ucol_getSortKey(m_collator, source, int32_t(text.size()),
+                                                 reinterpret_cast<uint8_t *>(keys.data() + at), int32_t(room));
+            if (size > 0 && std::size_t(size) <= room) {
+                keys.resize(at + std::size_t(size));
+                return;
+            }
+            room = size > 0 ? std::size_t(size) : 2 * room;
+        }
+    }
+
+private:
+    UCollator *m_collator = nullptr;
+};
+
 // One thread's share of a sort: its names, a collation key each (a microsecond or two to
-// make: one per name, not one collation per comparison) and their order.
+// make: one per name, not one collation per comparison), end to end in one buffer, and their
+// order.
 struct SortPart
 {
     QStringList names;
-    std::vector<QCollatorSortKey> keys;
+    std::string keys;
+    std::vector<std::uint32_t> keyAt; // where each name's key starts in `keys`
     std::vector<int> order;
+
+    const char *key(int i) const { return keys.data() + keyAt[std::size_t(i)]; }
 };
 
 bool before(const SortPart &p, int a, const SortPart &q, int b)
 {
-    const int c = p.keys[std::size_t(a)].compare(q.keys[std::size_t(b)]);
+    const int c = std::strcmp(p.key(a), q.key(b));
     return c != 0 ? c < 0 : p.names[a] < q.names[b];
 }
 
 void keyAndSort(SortPart &part, const QLocale &locale)
 {
-    // The C locale has no collation: the common one stands in.
-    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    part.keys.reserve(std::size_t(part.names.size()));
-    for (const QString &name : std::as_const(part.names))
-        part.keys.push_back(collator.sortKey(collationText(name)));
+    const Collation collation(locale);
+    part.keyAt.reserve(std::size_t(part.names.size()));
+    // About 2 bytes of key a character of a file name.
+    part.keys.reserve(std::size_t(part.names.size()) * 40);
+    for (const QString &name : std::as_const(part.names)) {
+        part.keyAt.push_back(std::uint32_t(part.keys.size()));
+        collation.appendKey(part.keys, collationText(name));
+    }
     part.order.resize(std::size_t(part.names.size()));
     std::iota(part.order.begin(), part.order.end(), 0);
     std::sort(part.order.begin(), part.order.end(), [&part](int a, int b) { return before(part, a, part, b); });
@@ -212,11 +295,8 @@ FolderFileList::Listing FolderFileList::read(const QString &directory, const QSt
     };
     const auto take = [&](Half &half, std::size_t from, std::size_t to) {
         // Patterns of its own: a pattern is not matched from two threads at once.
-        const QList<QRegularExpression> patterns = patternsOf(mask);
-        const auto matches = [&patterns](const QString &name) {
-            return std::any_of(patterns.cbegin(), patterns.cend(),
-                               [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
-        };
+        const Mask patterns(mask);
+        const auto matches = [&patterns](const QString &name) { return patterns.matches(name); };
         QString canonicalFolder; // read once, for the first link met
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         for (std::size_t k = from; k < to; ++k) {

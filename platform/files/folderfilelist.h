@@ -94,13 +94,24 @@ public:
     static void sortNames(QStringList &names, const QLocale &locale = QLocale());
 
 private:
-    static QList<QRegularExpression> patternsOf(const QString &mask);
+    // A mask's patterns, matched without regard to case.
+    class Mask
+    {
+    public:
+        explicit Mask(const QString &mask = {});
+        bool matches(const QString &name) const;
+
+    private:
+        QStringList m_endings; // ".jpg" of "*.jpg"
+        QList<QRegularExpression> m_others;
+    };
+
     static void setCompanions(Listing &listing, const QStringList &others);
     void indexNames() const;
     void indexFoldedNames() const;
 
     QString m_mask;
-    QList<QRegularExpression> m_patterns;
+    Mask m_patterns;
     Listing m_listing;
     // Exact names, and case-folded names to the first of them in the list; made when first
     // asked for.

@@ -7,6 +7,7 @@
 #include "platform/pictures/pictureoptions.h"
 #include "tests/testfiles.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,8 @@ private slots:
     void sortOrder();
     void sortOrderFollowsTheLocale_data();
     void sortOrderFollowsTheLocale();
+    void sortOrderIsQtsCollation_data();
+    void sortOrderIsQtsCollation();
     void commitPrefixesKeepTheSheetOrder_data();
     void commitPrefixesKeepTheSheetOrder();
     void indexOf_data();
@@ -173,6 +176,11 @@ void FilesTest::mask_data()
         << u"img?.jpg"_s
         << QStringList{u"img1.jpg"_s, u"IMG2.JPG"_s, u"img12.jpg"_s, u"img.jpg"_s}
         << QStringList{u"img1.jpg"_s, u"IMG2.JPG"_s};
+    QTest::newRow("sets, a star inside, a fixed start")
+        << u"*.jp[e]g;*_x*.gif;IMG_*.png"_s
+        << QStringList{u"a.jpeg"_s, u"b.jpg"_s, u"c.JP[E]G"_s, u"d_x1.GIF"_s, u"e_x.gif"_s, u"f.gif"_s,
+                       u"IMG_1.png"_s, u"xIMG_1.png"_s, u"img_2.PNG"_s}
+        << QStringList{u"a.jpeg"_s, u"d_x1.GIF"_s, u"e_x.gif"_s, u"IMG_1.png"_s, u"img_2.PNG"_s};
     QTest::newRow("blanks and empty parts")
         << u" *.gif ; ;*.bmp;"_s
         << QStringList{u"a.gif"_s, u"b.BMP"_s, u"c.jpg"_s}
@@ -342,6 +350,49 @@ void FilesTest::sortOrderFollowsTheLocale()
     QFETCH(QStringList, expected);
     QStringList names = expected;
     std::reverse(names.begin(), names.end());
+    FolderFileList::sortNames(names, QLocale(locale));
+    QCOMPARE(names, expected);
+}
+
+void FilesTest::sortOrderIsQtsCollation_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"fr_FR", "C", "en_US", "sv_SE", "de_DE", "da_DK", "ja_JP"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void FilesTest::sortOrderIsQtsCollation()
+{
+    // Thousands of names mixing case, accents (composed and not), digits, punctuation and
+    // other scripts, past the size that sorts on two threads: the order is QCollator's
+    // numeric, case-blind collation, names equal under it in text order.
+    QFETCH(QString, locale);
+    const QStringList parts{u"img"_s, u"IMG"_s, u"Été"_s, u"e\u0301te\u0301"_s, u"ete"_s, u"aa"_s, u"Å"_s,
+                            u"zebre"_s, u"ä"_s, u"Øre"_s, u"ch"_s, u"photo-"_s, u"photo_"_s, u"photo "_s,
+                            u"Ωmega"_s, u"写真"_s, u"しゃしん"_s, u"😀"_s, u"ß"_s, u"ss"_s, u"."_s, u""_s};
+    QStringList names;
+    for (int i = 0; i < 12000; ++i) {
+        const QString &a = parts[(i * 7) % parts.size()];
+        const QString &b = parts[(i * 13 + i / 5) % parts.size()];
+        const int number = (i * 7919) % 2003;
+        const QString digits = i % 4 == 0 ? u"00%1"_s.arg(number) : QString::number(number);
+        QString name = i % 3 == 0 ? a + digits + b : a + b + digits;
+        // A capital A and a digit open a commit's prefix, which has an order of its own.
+        if (name.size() > 1 && name[0] == u'A' && name[1].isDigit())
+            name.prepend(u'_');
+        names << name + (i % 2 ? u".jpg"_s : u".JPG"_s);
+        // Twins but for letter case, which the collation holds equal.
+        if (i % 10 == 0)
+            names << name.toUpper() + u".jpg"_s << name.toLower() + u".JPG"_s;
+    }
+    QCollator collator(locale == u"C"_s ? QLocale(QLocale::English) : QLocale(locale));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [&collator](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
     FolderFileList::sortNames(names, QLocale(locale));
     QCOMPARE(names, expected);
 }
