@@ -630,7 +630,7 @@ void FormOrvalis::listFolder(const QString &folder)
     // Nothing of the folder shown before stays on the sheet or the "Liste" page meanwhile;
     // its lists are freed on the worker, which takes a while for 100 000 names.
     m_loader->stop();
-    SheetLists shownBefore{std::move(m_folder.Sheet.thumbList), std::move(m_folder.Sheet.thumbInfo), {}};
+    SheetLists shownBefore{std::move(m_folder.Sheet.thumbList), std::move(m_folder.Sheet.thumbInfo)};
     m_folder.Sheet.ClearThumbs();
     m_folder.FileList.take({folder, {}, {}, {}});
     refreshFileList();

@@ -5,7 +5,7 @@
 //   listbench FOLDER [REPEAT]
 //
 // Times FolderFileList::read (readdir, the mask, companions and the natural order) and
-// SheetLists::of (the sheet's items, lines and paths) on FOLDER, in a fresh process (the
+// SheetLists::of (the sheet's items and lines) on FOLDER, in a fresh process (the
 // first run, whose memory is new to the process, as at the program's first folder) and
 // then REPEAT times (default 9); prints the first run and the medians, in ms, with the
 // processor time of the whole process over the same runs.
@@ -53,7 +53,7 @@ Run once(const QString &folder)
     clock.start();
     FolderFileList::Listing listing = FolderFileList::read(folder, FolderFileList::defaultMask());
     const double readMs = clock.nsecsElapsed() / 1e6;
-    SheetLists lists = SheetLists::of(folder, listing.names);
+    SheetLists lists = SheetLists::of(listing.names);
     const double listsMs = clock.nsecsElapsed() / 1e6 - readMs;
     const Run run{readMs, listsMs, processCpuMs() - cpu, minorFaults() - faults};
     if (lists.items.size() != std::size_t(listing.names.size()))

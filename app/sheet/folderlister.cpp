@@ -28,7 +28,7 @@ void FolderLister::read(const QString &directory, const QString &mask, SheetList
         folder->listing = FolderFileList::read(directory, mask, stale);
         if (stale())
             return;
-        folder->lists = SheetLists::of(directory, folder->listing.names);
+        folder->lists = SheetLists::of(folder->listing.names);
         QMetaObject::invokeMethod(
             this,
             [this, generation, folder] {

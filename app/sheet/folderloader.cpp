@@ -43,31 +43,27 @@ FolderLoader::~FolderLoader()
     m_builder->cancel();
 }
 
-SheetLists SheetLists::of(const QString &folder, const QStringList &names)
+SheetLists SheetLists::of(const QStringList &names)
 {
     SheetLists lists;
-    // Each list is a few allocations per name: two threads make them for a large folder.
-    const auto makeItems = [&lists, &names] {
-        lists.items.reserve(std::size_t(names.size()));
-        for (const QString &name : names)
-            lists.items.push_back(ThumbItem{name.toStdU16String(), nullptr});
-        // A line per item from the start: the results come nearest the view first, not in order.
-        lists.info.resize(std::size_t(names.size()));
-    };
-    std::thread items;
+    // A line per item from the start: the results come nearest the view first, not in order.
+    const auto makeLines = [&lists, &names] { lists.info.resize(std::size_t(names.size())); };
+    std::thread lines;
     if (names.size() >= 10000 && std::thread::hardware_concurrency() > 1)
-        items = std::thread(makeItems);
+        lines = std::thread(makeLines);
     else
-        makeItems();
-    lists.paths = FolderSheet::pathsIn(folder, names);
-    if (items.joinable())
-        items.join();
+        makeLines();
+    lists.items.reserve(std::size_t(names.size()));
+    for (const QString &name : names)
+        lists.items.push_back(ThumbItem{name.toStdU16String(), nullptr});
+    if (lines.joinable())
+        lines.join();
     return lists;
 }
 
 void FolderLoader::startLoad()
 {
-    startLoad(SheetLists::of(m_folder.CurrentFolder, m_folder.FileList.names()));
+    startLoad(SheetLists::of(m_folder.FileList.names()));
 }
 
 void FolderLoader::startLoad(SheetLists lists)
@@ -84,7 +80,7 @@ void FolderLoader::startLoad(SheetLists lists)
     m_folder.CancelFlag = false;
     // The names the items were made from: a result is for its place only.
     m_names = m_folder.FileList.names();
-    start(BuildKind::Load, lists.paths);
+    start(BuildKind::Load);
 }
 
 void FolderLoader::startRebuild(const std::vector<int> &only)
@@ -107,10 +103,10 @@ void FolderLoader::startRebuild(const std::vector<int> &only)
     }
     m_folder.BeginBusy();
     m_names = m_folder.sheetNames();
-    start(BuildKind::Rebuild, m_folder.sheetPaths());
+    start(BuildKind::Rebuild);
 }
 
-void FolderLoader::start(BuildKind kind, const QStringList &paths)
+void FolderLoader::start(BuildKind kind)
 {
     m_kind = kind;
     m_done = 0;
@@ -119,7 +115,8 @@ void FolderLoader::start(BuildKind kind, const QStringList &paths)
         return;
     }
     // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
-    m_generation = m_builder->start(paths, m_folder.Sheet.geometry.ThumbSize, qGuiApp->devicePixelRatio());
+    m_generation = m_builder->start(m_folder.CurrentFolder, m_names, m_folder.Sheet.geometry.ThumbSize,
+                                    qGuiApp->devicePixelRatio());
     m_builder->focus(m_viewFirst, m_viewLast);
 }
 

@@ -11,16 +11,15 @@
 
 struct FolderSheet;
 
-// What a load puts on the sheet for a listing's names: the items (none built), a line each,
-// and the paths to build. Made before the load, on any thread.
+// What a load puts on the sheet for a listing's names: the items (none built) and a line
+// each. Made before the load, on any thread.
 struct SheetLists
 {
     ThumbList items;
     ThumbInfo info;
-    QStringList paths;
 
-    // For `names` in `folder`; a long list's items and lines are made on a second thread.
-    static SheetLists of(const QString &folder, const QStringList &names);
+    // For `names`; a long list's lines are made on a second thread.
+    static SheetLists of(const QStringList &names);
 };
 
 // Builds the thumbnails of the shown folder through the worker pool and applies the results
@@ -66,7 +65,7 @@ signals:
     void finished(FolderLoader::BuildKind kind);
 
 private:
-    void start(BuildKind kind, const QStringList &paths);
+    void start(BuildKind kind);
     void onResult(const ThumbResult &result);
     void apply(const ThumbResult &result);
     void cancelRemainingLoad();

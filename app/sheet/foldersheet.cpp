@@ -47,36 +47,3 @@ QStringList FolderSheet::sheetNames() const
     return names;
 }
 
-namespace {
-
-// The folder's part of its files' paths, as QDir::filePath writes it before any plain name:
-// written once for all of them.
-QString pathPrefix(const QString &folder)
-{
-    return QDir(folder).filePath(QStringLiteral("x")).chopped(1);
-}
-
-} // namespace
-
-QStringList FolderSheet::pathsIn(const QString &folder, const QStringList &names)
-{
-    const QString prefix = pathPrefix(folder);
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString &name : names)
-        paths << prefix + name;
-    return paths;
-}
-
-QStringList FolderSheet::sheetPaths() const
-{
-    const QString prefix = pathPrefix(CurrentFolder);
-    QStringList paths;
-    paths.reserve(Sheet.count());
-    for (const ThumbItem &item : Sheet.thumbList) {
-        QString path = prefix;
-        path.append(QStringView(item.name));
-        paths << std::move(path);
-    }
-    return paths;
-}

@@ -43,8 +43,4 @@ struct FolderSheet
     QStringList sheetNames() const;
     // The full path of a sheet file name, in the sheet's folder.
     QString pathOf(const QString &name) const;
-    // The full paths of every item, in sheet order.
-    QStringList sheetPaths() const;
-    // The full paths of `names` in `folder`; any thread.
-    static QStringList pathsIn(const QString &folder, const QStringList &names);
 };

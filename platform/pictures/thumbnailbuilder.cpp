@@ -177,14 +177,28 @@ ThumbnailBuilder::~ThumbnailBuilder()
 
 quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize, qreal devicePixelRatio)
 {
-    return start(paths, {}, thumbSize, devicePixelRatio);
+    return startBuild({}, paths, {}, thumbSize, devicePixelRatio);
+}
+
+quint64 ThumbnailBuilder::start(const QString &folder, const QStringList &names, int thumbSize,
+                                qreal devicePixelRatio)
+{
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    return startBuild(prefix, names, {}, thumbSize, devicePixelRatio);
 }
 
 quint64 ThumbnailBuilder::start(const QStringList &paths, const QList<QSize> &knownSizes, int thumbSize,
                                 qreal devicePixelRatio)
 {
+    return startBuild({}, paths, knownSizes, thumbSize, devicePixelRatio);
+}
+
+quint64 ThumbnailBuilder::startBuild(const QString &folderPrefix, const QStringList &paths,
+                                     const QList<QSize> &knownSizes, int thumbSize, qreal devicePixelRatio)
+{
     m_pool.clear();
     const quint64 generation = m_generation.fetch_add(1) + 1;
+    m_folderPrefix = folderPrefix;
     m_paths = paths;
     m_knownSizes = knownSizes;
     m_devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -222,6 +236,7 @@ void ThumbnailBuilder::cancel()
     m_running = false;
     m_queue.reset();
     m_arrived.clear();
+    m_folderPrefix.clear();
     m_paths.clear();
     m_knownSizes.clear();
     m_nextSubmit = 0;
@@ -262,7 +277,8 @@ void ThumbnailBuilder::submitMore()
     const qsizetype limit = std::min(m_paths.size(), m_nextEmit + m_aheadLimit);
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
         // The job takes its path when it begins, so that a focus() meanwhile counts.
-        m_pool.start([this, generation, queue = m_queue, paths = m_paths, known = m_knownSizes,
+        m_pool.start([this, generation, queue = m_queue, prefix = m_folderPrefix, paths = m_paths,
+                      known = m_knownSizes,
                       thumbSize = m_thumbSize, ratio = m_devicePixelRatio,
                       render = m_buildRenderer, options = m_options,
                       cacheRoot = m_cacheRoot] {
@@ -283,7 +299,7 @@ void ThumbnailBuilder::submitMore()
             if (index < 0)
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(paths.at(index), known.value(index), thumbSize, render, options, cacheRoot,
+            ThumbResult result = buildOne(prefix + paths.at(index), known.value(index), thumbSize, render, options, cacheRoot,
                                           &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;

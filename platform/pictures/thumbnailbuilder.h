@@ -78,6 +78,9 @@ public:
     // of this moment. Never emits from inside the call: even an empty list gets its
     // finished() later, from the event loop. Returns the new build's generation.
     quint64 start(const QStringList &paths, int thumbSize, qreal devicePixelRatio = 1.0);
+    // As start(), for the files `names` of `folder`: a folder's 100 000 names need no
+    // 100 000 full paths made and kept beside them.
+    quint64 start(const QString &folder, const QStringList &names, int thumbSize, qreal devicePixelRatio = 1.0);
     // As start(), for pictures built before whose upright size the caller knows (`knownSizes`,
     // by index; an invalid size counts as unknown): their thumbnails only. The capture is not
     // read, nor the size when the shared cache has the thumbnail; such a result carries the
@@ -118,6 +121,8 @@ private:
         qsizetype taken = 0; // how many were handed out: a result's place in the delivery
     };
 
+    quint64 startBuild(const QString &folderPrefix, const QStringList &paths, const QList<QSize> &knownSizes,
+                       int thumbSize, qreal devicePixelRatio);
     void submitMore();
     void accept(qsizetype place, const ThumbResult &result, bool placeholder);
     void deliver();
@@ -125,6 +130,7 @@ private:
     QThreadPool m_pool;
     // Written on the builder's thread, read by workers to skip jobs of an old build.
     std::atomic<quint64> m_generation {0};
+    QString m_folderPrefix; // "folder/" that the names of m_paths are in; empty: full paths
     QStringList m_paths;
     QList<QSize> m_knownSizes; // by index, the running build's
     int m_thumbSize = 0; // in device pixels
