@@ -332,6 +332,8 @@ void FormOrvalis::connectParts()
     connectSlideshow();
 
     connect(m_lister, &FolderLister::listed, this, &FormOrvalis::folderListed);
+    connect(m_lister, &FolderLister::firstListed, this, &FormOrvalis::folderFirstListed);
+    connect(m_loader, &FolderLoader::firstScreenDone, m_lister, &FolderLister::firstScreenShown);
     connect(m_loader, &FolderLoader::cellBuilt, m_sheet, &SheetView::PaintCell);
     connect(m_sheet, &SheetView::shownCellsChanged, m_loader, &FolderLoader::viewChanged);
     connect(m_loader, &FolderLoader::counted, this,
@@ -639,7 +641,22 @@ void FormOrvalis::listFolder(const QString &folder)
     m_folder.CancelFlag = false;
     m_folder.BeginBusy();
     m_progress->setRange(0, 0);
-    m_lister->read(folder, m_folder.FileList.mask(), std::move(shownBefore));
+    // A large folder's first screen is shown before its whole order is made: the names of
+    // the cells in view and of the row below.
+    const CellGeometry geometry = chosenGeometry();
+    const QSize view = m_sheet->viewport()->size();
+    const int firstCount = std::max(1, view.width() / geometry.CellWidth) * (view.height() / geometry.CellHeight + 2);
+    m_lister->read(folder, m_folder.FileList.mask(), std::move(shownBefore), firstCount);
+}
+
+void FormOrvalis::folderFirstListed(const QStringList &names)
+{
+    // Esc while listing: the sheet waits for the whole listing, then builds nothing.
+    if (m_folder.CancelFlag)
+        return;
+    m_folder.Sheet.geometry = chosenGeometry();
+    m_loader->startFirstScreen(names);
+    RefreshLayout();
 }
 
 void FormOrvalis::folderListed(const std::shared_ptr<ListedFolder> &listed)

@@ -124,6 +124,7 @@ private:
     // starts when it arrives (folderListed).
     void listFolder(const QString &folder);
     void folderListed(const std::shared_ptr<ListedFolder> &listed);
+    void folderFirstListed(const QStringList &names);
     // With the sheet's lists made from the listing's names by the lister; else from them here.
     void LoadFolder(const QString &folder, std::optional<SheetLists> lists = {});
     void ThumbSizeChange();

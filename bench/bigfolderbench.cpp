@@ -10,9 +10,10 @@
 //                                          first picture onto the last, a Shift range over
 //                                          all, the trash of 1 000 selected pictures
 //
-// The folder change is timed from the call to the moment the sheet holds the folder's names
-// (the listing, read off the window thread, has landed and the load started): open_ms, and
-// the window thread's processor time meanwhile, open_cpu_ms (call_ms: the call alone).
+// The folder change is timed from the call to the moment the sheet holds names (the
+// listing, read off the window thread, has landed and the load started, or for a large
+// folder its first screen's names): open_ms, and the window thread's processor time
+// meanwhile, open_cpu_ms (call_ms: the call alone).
 // After the first screen, a jump to the end while the load runs (jump_in_load_ms, -1 when
 // the end was not shown within LOAD_LIMIT_S), and back to the top.
 // A key event is posted to the window every 10 ms throughout; its delay to the window
@@ -292,6 +293,8 @@ int main(int argc, char *argv[])
     const double firstCellMs = clock.nsecsElapsed() / 1e6;
 
     // A jump to the end while the load is still at the top: the end's cells shown, then back.
+    // The end of the whole sheet: a large folder's first screen comes before its listing.
+    waitWhile([&] { return w.folder().FileList.count() == 0 && w.isBuilding(); });
     QScrollBar *bar = w.sheetView()->verticalScrollBar();
     QElapsedTimer jumpClock;
     paints.seen = false;

@@ -46,3 +46,12 @@ int NearestFirst::next()
     --m_left;
     return index;
 }
+
+void NearestFirst::grow(int count)
+{
+    const int n = int(m_taken.size());
+    if (count <= n)
+        return;
+    m_taken.resize(std::size_t(count), false);
+    m_left += count - n;
+}

@@ -17,6 +17,8 @@ public:
     void focus(int first, int last);
     // The nearest index not handed out yet, or -1 once all are.
     int next();
+    // Hands out indices up to count - 1 from now on (a smaller count changes nothing).
+    void grow(int count);
     int left() const { return m_left; }
 
 private:

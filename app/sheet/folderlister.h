@@ -9,7 +9,9 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 // A folder read for the sheet: its listing, and the sheet's lists made from it.
 struct ListedFolder
@@ -30,12 +32,18 @@ public:
     ~FolderLister() override;
 
     // `shownBefore`, the lists of the folder the sheet showed, are freed on the worker too.
-    void read(const QString &directory, const QString &mask, SheetLists shownBefore = {});
+    // A large folder's first `firstCount` names may come first, through firstListed().
+    void read(const QString &directory, const QString &mask, SheetLists shownBefore = {}, int firstCount = 0);
     void cancel();
+    // The first names told by firstListed() are built and shown: the reading, which waited
+    // for that (a quarter of a second at most) so as not to take the cores from them, goes on.
+    void firstScreenShown();
     // From read() until listed() is emitted or the reading is cancelled.
     bool isReading() const { return m_reading; }
 
 signals:
+    // The start of the listing to come (FolderFileList::FirstNames), at most once a reading.
+    void firstListed(const QStringList &names);
     void listed(const std::shared_ptr<ListedFolder> &folder);
 
 private:
@@ -43,4 +51,8 @@ private:
     // Moved on by every request and cancel: a worker's reading is wanted while it is its own.
     std::atomic<quint64> m_generation {0};
     bool m_reading = false;
+    // The reading that waits for its first screen, and the last generation shown.
+    std::mutex m_waitLock;
+    std::condition_variable m_shown;
+    quint64 m_shownGeneration = 0;
 };

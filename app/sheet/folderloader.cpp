@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -66,8 +67,57 @@ void FolderLoader::startLoad()
     startLoad(SheetLists::of(m_folder.FileList.names()));
 }
 
+void FolderLoader::startFirstScreen(const QStringList &names)
+{
+    stop();
+    ThumbSheet &sheet = m_folder.Sheet;
+    sheet.ClearThumbs();
+    sheet.thumbList.clear();
+    for (const QString &name : names)
+        sheet.thumbList.push_back(ThumbItem{name.toStdU16String(), nullptr});
+    sheet.thumbInfo.assign(std::size_t(names.size()), InfoLine{});
+    m_unreadable.assign(std::size_t(names.size()), false);
+    m_viewFirst = m_viewLast = 0;
+    m_folder.BeginBusy();
+    m_names = names;
+    m_kind = BuildKind::Load;
+    m_done = 0;
+    m_firstScreen = true;
+    m_generation = m_builder->startOpen(m_folder.CurrentFolder, m_names, sheet.geometry.ThumbSize,
+                                        qGuiApp->devicePixelRatio());
+    m_builder->focus(m_viewFirst, m_viewLast);
+}
+
+bool FolderLoader::continueFirstScreen(SheetLists &lists)
+{
+    ThumbSheet &sheet = m_folder.Sheet;
+    const std::size_t shown = sheet.thumbList.size();
+    if (!std::exchange(m_firstScreen, false) || m_kind != BuildKind::Load || lists.items.size() < shown)
+        return false;
+    for (std::size_t i = 0; i < shown; ++i)
+        if (lists.items[i].name != sheet.thumbList[i].name)
+            return false;
+    // The cells shown keep their thumbnails, lines and marks; results still on their way
+    // keep their indices.
+    for (std::size_t i = 0; i < shown; ++i) {
+        lists.items[i].thumbnail = std::move(sheet.thumbList[i].thumbnail);
+        lists.info[i] = std::move(sheet.thumbInfo[i]);
+    }
+    sheet.thumbList = std::move(lists.items);
+    sheet.thumbInfo = std::move(lists.info);
+    m_unreadable.resize(std::size_t(sheet.count()), false);
+    m_folder.BeginBusy();
+    m_folder.CancelFlag = false;
+    m_names = m_folder.FileList.names();
+    m_builder->extend(m_names);
+    m_builder->focus(m_viewFirst, m_viewLast);
+    return true;
+}
+
 void FolderLoader::startLoad(SheetLists lists)
 {
+    if (continueFirstScreen(lists))
+        return;
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     sheet.ClearThumbs();
@@ -169,6 +219,12 @@ void FolderLoader::apply(const ThumbResult &result)
         emit cellBuilt(i, true);
         emit counted(m_done);
         emit progressed(m_done - 1);
+        // With the first names only, the listing's end decides (Esc included).
+        if (m_firstScreen) {
+            if (m_done == sheet.count())
+                emit firstScreenDone();
+            return;
+        }
         if (m_folder.CancelFlag)
             cancelRemainingLoad();
         else if (m_done == sheet.count())
@@ -214,8 +270,12 @@ void FolderLoader::cancel()
     if (m_folder.CancelFlag)
         return;
     m_folder.CancelFlag = true;
-    if (m_kind == BuildKind::Load && !m_applying)
+    if (m_firstScreen) {
+        m_builder->cancel();
+        emit firstScreenDone();
+    } else if (m_kind == BuildKind::Load && !m_applying) {
         cancelRemainingLoad();
+    }
 }
 
 void FolderLoader::cancelRemainingLoad()
@@ -238,6 +298,7 @@ void FolderLoader::finish()
 
 void FolderLoader::stop()
 {
+    m_firstScreen = false;
     if (m_kind == BuildKind::None)
         return;
     m_builder->cancel();

@@ -38,8 +38,12 @@ public:
     // Fills the sheet with the listing's names and builds their thumbnails.
     void startLoad();
     // As startLoad(), with the lists already made from the listing's names (on another
-    // thread): the window thread only moves them into place.
+    // thread): the window thread only moves them into place. After startFirstScreen(), whose
+    // names start the listing, their cells keep what was built and the build goes on.
     void startLoad(SheetLists lists);
+    // The first names of a large folder while the rest is listed: the sheet shows and builds
+    // them. The load goes on with startLoad(lists); stop() or another start drops them.
+    void startFirstScreen(const QStringList &names);
     // Builds again, at the sheet's new size, every thumbnail the sheet had and every one
     // that a cancel left out; pictures that could not be read stay blank. With `only`,
     // just those positions, whose files changed: their information is read again too.
@@ -63,9 +67,13 @@ signals:
     // A picture could not be read; the build goes on unless it was a rebuild.
     void pictureFailed(const QString &name, ThumbResult::Outcome outcome, const QString &reason);
     void finished(FolderLoader::BuildKind kind);
+    // After startFirstScreen(): its names are built, or Esc wants no more of them.
+    void firstScreenDone();
 
 private:
     void start(BuildKind kind);
+    // startLoad() after startFirstScreen(): false when the lists do not start with its names.
+    bool continueFirstScreen(SheetLists &lists);
     void onResult(const ThumbResult &result);
     void apply(const ThumbResult &result);
     void cancelRemainingLoad();
@@ -79,6 +87,7 @@ private:
     int m_viewFirst = 0, m_viewLast = 0; // the cells the view shows
     QStringList m_names; // the sheet's names when the build started: a result is for its place only
     bool m_applying = false; // a result is being applied (its message box may be open)
+    bool m_firstScreen = false; // the load has the listing's first names only
     std::vector<bool> m_unreadable; // per item: reading it failed at the load
     std::vector<bool> m_wanted; // rebuild: the items to build
 };

@@ -15,7 +15,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <future>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -219,7 +221,7 @@ bool before(const SortPart &p, int a, const SortPart &q, int b)
     return c != 0 ? c < 0 : p.names[a] < q.names[b];
 }
 
-void keyAndSort(SortPart &part, const QLocale &locale)
+void makeKeys(SortPart &part, const QLocale &locale)
 {
     const Collation collation(locale);
     part.keyAt.reserve(std::size_t(part.names.size()));
@@ -229,9 +231,49 @@ void keyAndSort(SortPart &part, const QLocale &locale)
         part.keyAt.push_back(std::uint32_t(part.keys.size()));
         collation.appendKey(part.keys, collationText(name));
     }
+}
+
+void sortPart(SortPart &part)
+{
     part.order.resize(std::size_t(part.names.size()));
     std::iota(part.order.begin(), part.order.end(), 0);
     std::sort(part.order.begin(), part.order.end(), [&part](int a, int b) { return before(part, a, part, b); });
+}
+
+void keyAndSort(SortPart &part, const QLocale &locale)
+{
+    makeKeys(part, locale);
+    sortPart(part);
+}
+
+// The first `count` of a part's names in order: a selection, without sorting the rest.
+std::vector<int> firstOf(const SortPart &part, int count)
+{
+    std::vector<int> order(std::size_t(part.names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    const auto less = [&part](int a, int b) { return before(part, a, part, b); };
+    if (order.size() > std::size_t(count)) {
+        std::nth_element(order.begin(), order.begin() + count, order.end(), less);
+        order.resize(std::size_t(count));
+    }
+    std::sort(order.begin(), order.end(), less);
+    return order;
+}
+
+// The first `count` names of the two parts merged, as merged() would give them.
+QStringList firstNamesOf(const SortPart &first, const SortPart &second, int count)
+{
+    const std::vector<int> a = firstOf(first, count), b = firstOf(second, count);
+    QStringList names;
+    names.reserve(count);
+    auto i = a.cbegin(), j = b.cbegin();
+    while (names.size() < count && (i != a.cend() || j != b.cend())) {
+        if (j == b.cend() || (i != a.cend() && !before(second, *j, first, *i)))
+            names.append(first.names[*i++]);
+        else
+            names.append(second.names[*j++]);
+    }
+    return names;
 }
 
 QStringList merged(const SortPart &first, const SortPart &second)
@@ -253,6 +295,12 @@ QStringList merged(const SortPart &first, const SortPart &second)
 FolderFileList::Listing FolderFileList::read(const QString &directory, const QString &mask,
                                              const std::function<bool()> &stop)
 {
+    return read(directory, mask, stop, FirstNames{});
+}
+
+FolderFileList::Listing FolderFileList::read(const QString &directory, const QString &mask,
+                                             const std::function<bool()> &stop, const FirstNames &firstNames)
+{
     Listing listing{directory, {}, {}, {}};
     // An empty path names no folder; QDir would take it as the working folder.
     if (directory.isEmpty())
@@ -268,17 +316,25 @@ FolderFileList::Listing FolderFileList::read(const QString &directory, const QSt
     const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     struct Entry
     {
-        std::size_t offset; // in `bytes`, NUL-terminated
-        std::size_t length;
+        std::uint32_t offset; // in `bytes`, NUL-terminated
+        std::uint16_t length; // a name has at most NAME_MAX (255) bytes
         bool plainFile; // most file systems tell a plain file's type in the entry itself
     };
     std::string bytes;
     std::vector<Entry> entries;
+    // The folder's size bounds its names on the common file systems: room made at once is
+    // not copied as it fills, and the part left unused is never touched.
+    struct stat folderInfo;
+    if (::fstat(::dirfd(dir), &folderInfo) == 0 && folderInfo.st_size > 0) {
+        const std::size_t size = std::min<std::size_t>(std::size_t(folderInfo.st_size), std::size_t(1) << 28);
+        bytes.reserve(size);
+        entries.reserve(size / 12); // the smallest entry of ext4
+    }
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
+        if (name == "." || name == ".." || bytes.size() + name.size() >= UINT32_MAX)
             continue;
-        entries.push_back({bytes.size(), name.size(), entry->d_type == DT_REG});
+        entries.push_back({std::uint32_t(bytes.size()), std::uint16_t(name.size()), entry->d_type == DT_REG});
         bytes.append(name.data(), name.size() + 1);
     }
     if (stop && stop())
@@ -338,14 +394,36 @@ FolderFileList::Listing FolderFileList::read(const QString &directory, const QSt
             half.part.names.append(name);
             half.pairedPictures = half.pairedPictures || kind != CompanionKind::None;
         }
-        keyAndSort(half.part, QLocale());
+        makeKeys(half.part, QLocale());
     };
     const std::size_t middle = splitsInTwo(qsizetype(entries.size())) ? entries.size() / 2 : entries.size();
     Half first, second;
     std::thread later;
-    if (middle < entries.size())
-        later = std::thread(take, std::ref(second), middle, entries.size());
+    std::promise<void> secondKeyed, goOn;
+    std::future<void> told = goOn.get_future();
+    const bool tellsFirstNames = firstNames.take && firstNames.count > 0;
+    if (middle < entries.size()) {
+        later = std::thread([&] {
+            take(second, middle, entries.size());
+            secondKeyed.set_value();
+            // Told first names may hold the rest back (see FirstNames::take).
+            if (tellsFirstNames)
+                told.wait();
+            sortPart(second.part);
+        });
+    }
     take(first, 0, middle);
+    if (later.joinable() && tellsFirstNames) {
+        // Keys made on both threads: the first names are known before the rest is sorted.
+        // Without RAW or video, no listed picture can become another's companion, so they
+        // are the listing's start.
+        secondKeyed.get_future().wait();
+        const qsizetype count = first.part.names.size() + second.part.names.size();
+        if (count > firstNames.count && !first.pairedPictures && !second.pairedPictures && !(stop && stop()))
+            firstNames.take(firstNamesOf(first.part, second.part, firstNames.count));
+    }
+    goOn.set_value();
+    sortPart(first.part);
     if (later.joinable())
         later.join();
     if (stop && stop())

@@ -38,9 +38,22 @@ public:
         LeftOut leftOut;
     };
 
+    // The start of a large folder's listing, told before the whole order is made.
+    struct FirstNames
+    {
+        int count = 0; // how many are wanted
+        // Hears the listing's first `count` names, in its order, from the reading's thread;
+        // the reading goes on when it returns.
+        std::function<void(const QStringList &)> take;
+    };
+
     // Reads `directory` with the patterns of `mask` (as setMask takes them). Safe on any
     // thread. `stop`, asked between steps, ends a reading no longer wanted early, with a
-    // partial listing.
+    // partial listing. `first` hears the first names of a folder of 10 000 or more
+    // pictures as soon as they are known, when it has more than `first.count` of them and no
+    // RAW or video, which another picture could take as its companion.
+    static Listing read(const QString &directory, const QString &mask, const std::function<bool()> &stop,
+                        const FirstNames &first);
     static Listing read(const QString &directory, const QString &mask, const std::function<bool()> &stop = {});
 
     // The folder's pictures: JPEG, BMP, GIF and PNG, and while pictureOptions() has

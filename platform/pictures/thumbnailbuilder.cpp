@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -187,6 +188,28 @@ quint64 ThumbnailBuilder::start(const QString &folder, const QStringList &names,
     return startBuild(prefix, names, {}, thumbSize, devicePixelRatio);
 }
 
+quint64 ThumbnailBuilder::startOpen(const QString &folder, const QStringList &names, int thumbSize,
+                                    qreal devicePixelRatio)
+{
+    m_open = true;
+    return start(folder, names, thumbSize, devicePixelRatio);
+}
+
+void ThumbnailBuilder::extend(const QStringList &names)
+{
+    if (!m_running || !m_open || !m_queue || names.size() < m_paths.size())
+        return;
+    m_open = false;
+    m_paths = names;
+    {
+        const std::lock_guard<std::mutex> hold(m_queue->lock);
+        m_queue->paths = names;
+        m_queue->order.grow(int(names.size()));
+    }
+    submitMore();
+    deliver(); // every result of the first names may be in already
+}
+
 quint64 ThumbnailBuilder::start(const QStringList &paths, const QList<QSize> &knownSizes, int thumbSize,
                                 qreal devicePixelRatio)
 {
@@ -196,6 +219,8 @@ quint64 ThumbnailBuilder::start(const QStringList &paths, const QList<QSize> &kn
 quint64 ThumbnailBuilder::startBuild(const QString &folderPrefix, const QStringList &paths,
                                      const QList<QSize> &knownSizes, int thumbSize, qreal devicePixelRatio)
 {
+    // Open only when startOpen() asks for it.
+    const bool open = std::exchange(m_open, false);
     m_pool.clear();
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_folderPrefix = folderPrefix;
@@ -209,6 +234,8 @@ quint64 ThumbnailBuilder::startBuild(const QString &folderPrefix, const QStringL
     // A new queue: jobs of the old build still running take nothing from this one.
     m_queue = std::make_shared<Queue>();
     m_queue->order = NearestFirst(int(m_paths.size()));
+    m_queue->paths = m_paths;
+    m_open = open;
     m_nextSubmit = 0;
     m_nextEmit = 0;
     m_arrived.clear();
@@ -234,6 +261,7 @@ void ThumbnailBuilder::cancel()
     m_pool.clear();
     m_generation.fetch_add(1);
     m_running = false;
+    m_open = false;
     m_queue.reset();
     m_arrived.clear();
     m_folderPrefix.clear();
@@ -277,7 +305,7 @@ void ThumbnailBuilder::submitMore()
     const qsizetype limit = std::min(m_paths.size(), m_nextEmit + m_aheadLimit);
     for (; m_nextSubmit < limit; ++m_nextSubmit) {
         // The job takes its path when it begins, so that a focus() meanwhile counts.
-        m_pool.start([this, generation, queue = m_queue, prefix = m_folderPrefix, paths = m_paths,
+        m_pool.start([this, generation, queue = m_queue, prefix = m_folderPrefix,
                       known = m_knownSizes,
                       thumbSize = m_thumbSize, ratio = m_devicePixelRatio,
                       render = m_buildRenderer, options = m_options,
@@ -289,17 +317,20 @@ void ThumbnailBuilder::submitMore()
             };
             int index = -1;
             qsizetype place = 0;
+            QString path;
             {
                 const std::lock_guard<std::mutex> hold(queue->lock);
                 if (stale())
                     return;
                 index = queue->order.next();
                 place = queue->taken++;
+                if (index >= 0)
+                    path = prefix + queue->paths.at(index);
             }
             if (index < 0)
                 return;
             bool placeholder = false;
-            ThumbResult result = buildOne(prefix + paths.at(index), known.value(index), thumbSize, render, options, cacheRoot,
+            ThumbResult result = buildOne(path, known.value(index), thumbSize, render, options, cacheRoot,
                                           &m_cacheWriter, stale, &placeholder);
             if (stale())
                 return;
@@ -342,6 +373,8 @@ void ThumbnailBuilder::deliver()
     m_delivering = true;
     while (m_running) {
         if (m_nextEmit == m_paths.size()) {
+            if (m_open)
+                break; // the rest of the names are to come
             m_running = false;
             emit finished(m_generation.load()); // its slot may start the next build
             continue;

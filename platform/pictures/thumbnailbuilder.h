@@ -81,6 +81,12 @@ public:
     // As start(), for the files `names` of `folder`: a folder's 100 000 names need no
     // 100 000 full paths made and kept beside them.
     quint64 start(const QString &folder, const QStringList &names, int thumbSize, qreal devicePixelRatio = 1.0);
+    // As start(folder, names, ...), for the first names of a list that extend() completes:
+    // finished() waits for it.
+    quint64 startOpen(const QString &folder, const QStringList &names, int thumbSize, qreal devicePixelRatio = 1.0);
+    // The whole list of the running open build, which starts with the names it was given
+    // (their results keep their indices); the build then ends as any other.
+    void extend(const QStringList &names);
     // As start(), for pictures built before whose upright size the caller knows (`knownSizes`,
     // by index; an invalid size counts as unknown): their thumbnails only. The capture is not
     // read, nor the size when the shared cache has the thumbnail; such a result carries the
@@ -118,6 +124,7 @@ private:
     {
         std::mutex lock;
         NearestFirst order;
+        QStringList paths; // as the build has them: extend() lengthens them
         qsizetype taken = 0; // how many were handed out: a result's place in the delivery
     };
 
@@ -145,6 +152,7 @@ private:
     qsizetype m_nextSubmit = 0;
     qsizetype m_nextEmit = 0; // the place, in the order taken, of the next result to emit
     bool m_running = false;
+    bool m_open = false; // started by startOpen() and not extended yet
     bool m_delivering = false;
     // Drawn here rather than in workers (text may need the GUI thread), at the first failure.
     QImage m_placeholder;

@@ -22,11 +22,12 @@ T *control(const FormOrvalis &w, const char *name)
     return c;
 }
 
-// Waits until the folder just opened, read off the window thread, is on the sheet; its
-// thumbnails may still be being built. For a folder with pictures.
+// Waits until the folder just opened, read off the window thread, is on the sheet whole (a
+// large folder's first screen comes before); its thumbnails may still be being built. For a
+// folder with pictures.
 inline bool folderListed(const FormOrvalis &w)
 {
-    return QTest::qWaitFor([&w] { return w.folder().Sheet.count() > 0 || !w.isBuilding(); }, 60000);
+    return QTest::qWaitFor([&w] { return w.folder().FileList.count() > 0 || !w.isBuilding(); }, 60000);
 }
 
 inline QString itemName(const FormOrvalis &w, int i)

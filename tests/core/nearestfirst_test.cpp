@@ -89,3 +89,28 @@ TEST(NearestFirst, EveryIndexOnceWhateverTheMoves)
     for (int i = 0; i < Count; ++i)
         EXPECT_EQ(seen[std::size_t(i)], i);
 }
+
+TEST(NearestFirst, GrowsWithoutHandingOutTwice)
+{
+    // The first names of a folder before the rest: the indices already handed out stay so.
+    NearestFirst order(3);
+    EXPECT_EQ(order.next(), 0);
+    order.grow(6);
+    order.grow(2); // smaller: nothing changes
+    EXPECT_EQ(order.left(), 5);
+    order.focus(4, 5);
+    std::vector<int> out;
+    for (int index = order.next(); index >= 0; index = order.next())
+        out.push_back(index);
+    EXPECT_EQ(out, (std::vector<int>{4, 5, 3, 2, 1}));
+
+    // Grown after every index was handed out: the new ones follow.
+    NearestFirst done(2);
+    EXPECT_EQ(done.next(), 0);
+    EXPECT_EQ(done.next(), 1);
+    EXPECT_EQ(done.next(), -1);
+    done.grow(4);
+    EXPECT_EQ(done.next(), 2);
+    EXPECT_EQ(done.next(), 3);
+    EXPECT_EQ(done.next(), -1);
+}

@@ -108,6 +108,8 @@ private slots:
     void companionsKeptAside_data();
     void companionsKeptAside();
     void aLargeFolderIsListedAsASmallOne();
+    void firstNamesComeBeforeTheOrder_data();
+    void firstNamesComeBeforeTheOrder();
     void unusableFolder_data();
     void unusableFolder();
 
@@ -530,6 +532,57 @@ void FilesTest::updateRereads()
     list.setMask(FolderFileList::defaultMask());
     list.setDirectory(other.path());
     QCOMPARE(list.names(), QStringList{u"z.gif"_s});
+}
+
+void FilesTest::firstNamesComeBeforeTheOrder_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("told");
+    const QString jpeg = u"*.jpg"_s;
+    QTest::newRow("large folder") << 12000 << jpeg << QStringList() << 150 << true;
+    // Sidecars only attach to pictures: the listed names stay as they are.
+    QTest::newRow("with sidecars") << 12000 << jpeg << QStringList{u"p0.xmp"_s, u"p1.jpg.xmp"_s} << 150 << true;
+    QTest::newRow("one name asked for") << 12000 << jpeg << QStringList() << 1 << true;
+    QTest::newRow("small folder: listed at once") << 3000 << jpeg << QStringList() << 150 << false;
+    QTest::newRow("more asked for than listed") << 12000 << jpeg << QStringList() << 12001 << false;
+    QTest::newRow("none asked for") << 12000 << jpeg << QStringList() << 0 << false;
+    // A listed video may become the companion of a picture: the order's start is not known
+    // before the companions are.
+    QTest::newRow("a listed video") << 12000 << u"*.jpg;*.mov"_s << QStringList{u"p10.mov"_s} << 150 << false;
+}
+
+void FilesTest::firstNamesComeBeforeTheOrder()
+{
+    QFETCH(int, pictures);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, others);
+    QFETCH(int, count);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Names whose creation order is not their order: numbers, case, accents.
+    QStringList created;
+    for (int i = 0; i < pictures; ++i)
+        created << (i % 3 == 0 ? u"P%1.jpg"_s : i % 3 == 1 ? u"p%1.JPG"_s : u"été%1.jpg"_s).arg((i * 7919) % 100003);
+    QVERIFY(makeFiles(dir.path(), created + others));
+
+    int calls = 0;
+    QStringList first;
+    const FolderFileList::Listing listing =
+        FolderFileList::read(dir.path(), mask, {}, {count, [&](const QStringList &names) {
+                                                         ++calls;
+                                                         first = names;
+                                                     }});
+    QCOMPARE(calls, told ? 1 : 0);
+    if (told)
+        QCOMPARE(first, listing.names.first(count));
+    FolderFileList whole;
+    whole.setMask(mask);
+    whole.setDirectory(dir.path());
+    QCOMPARE(listing.names, whole.names());
 }
 
 void FilesTest::aLargeFolderIsListedAsASmallOne()

@@ -394,6 +394,37 @@ private slots:
         checkResults(recorder.results, m_expected);
     }
 
+    void anOpenBuildIsExtended_data()
+    {
+        QTest::addColumn<bool>("waitForTheFirst");
+        QTest::newRow("extended once its first names are built") << true;
+        QTest::newRow("extended at once") << false;
+    }
+
+    void anOpenBuildIsExtended()
+    {
+        // A folder's first names, then all of them: every picture built once, with its index,
+        // and the build ends only after the whole list.
+        QFETCH(bool, waitForTheFirst);
+        QStringList names;
+        for (const Expected &e : std::as_const(m_expected))
+            names << QFileInfo(e.path).fileName();
+        ThumbnailBuilder builder(2);
+        Recorder recorder(&builder);
+        const quint64 generation = builder.startOpen(m_dir.path(), names.first(3), Side);
+        if (waitForTheFirst) {
+            QTRY_COMPARE(recorder.results.size(), 3);
+            QTest::qWait(50);
+            QVERIFY(recorder.finished.isEmpty());
+            QVERIFY(builder.isRunning());
+        }
+        builder.extend(names);
+        QTRY_COMPARE(recorder.finished.size(), 1);
+        QCOMPARE(recorder.finished.first(), generation);
+        QVERIFY(!builder.isRunning());
+        checkResults(recorder.results, m_expected);
+    }
+
     void customRenderer()
     {
         ThumbnailBuilder builder;
