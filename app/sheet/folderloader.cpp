@@ -69,23 +69,7 @@ void FolderLoader::startLoad()
 
 void FolderLoader::startFirstScreen(const QStringList &names)
 {
-    stop();
-    ThumbSheet &sheet = m_folder.Sheet;
-    sheet.ClearThumbs();
-    sheet.thumbList.clear();
-    for (const QString &name : names)
-        sheet.thumbList.push_back(ThumbItem{name.toStdU16String(), nullptr});
-    sheet.thumbInfo.assign(std::size_t(names.size()), InfoLine{});
-    m_unreadable.assign(std::size_t(names.size()), false);
-    m_viewFirst = m_viewLast = 0;
-    m_folder.BeginBusy();
-    m_names = names;
-    m_kind = BuildKind::Load;
-    m_done = 0;
-    m_firstScreen = true;
-    m_generation = m_builder->startOpen(m_folder.CurrentFolder, m_names, sheet.geometry.ThumbSize,
-                                        qGuiApp->devicePixelRatio());
-    m_builder->focus(m_viewFirst, m_viewLast);
+    begin(SheetLists::of(names), names, true);
 }
 
 bool FolderLoader::continueFirstScreen(SheetLists &lists)
@@ -116,8 +100,12 @@ bool FolderLoader::continueFirstScreen(SheetLists &lists)
 
 void FolderLoader::startLoad(SheetLists lists)
 {
-    if (continueFirstScreen(lists))
-        return;
+    if (!continueFirstScreen(lists))
+        begin(std::move(lists), m_folder.FileList.names(), false);
+}
+
+void FolderLoader::begin(SheetLists lists, const QStringList &names, bool firstScreen)
+{
     stop();
     ThumbSheet &sheet = m_folder.Sheet;
     sheet.ClearThumbs();
@@ -129,7 +117,8 @@ void FolderLoader::startLoad(SheetLists lists)
     m_folder.BeginBusy();
     m_folder.CancelFlag = false;
     // The names the items were made from: a result is for its place only.
-    m_names = m_folder.FileList.names();
+    m_names = names;
+    m_firstScreen = firstScreen;
     start(BuildKind::Load);
 }
 
@@ -165,8 +154,10 @@ void FolderLoader::start(BuildKind kind)
         return;
     }
     // Sharp on the sharpest screen: the thumbnails carry their ratio, the cells stay logical.
-    m_generation = m_builder->start(m_folder.CurrentFolder, m_names, m_folder.Sheet.geometry.ThumbSize,
-                                    qGuiApp->devicePixelRatio());
+    // A first screen's build stays open for the rest of the names.
+    const int side = m_folder.Sheet.geometry.ThumbSize;
+    m_generation = m_firstScreen ? m_builder->startOpen(m_folder.CurrentFolder, m_names, side, qGuiApp->devicePixelRatio())
+                                 : m_builder->start(m_folder.CurrentFolder, m_names, side, qGuiApp->devicePixelRatio());
     m_builder->focus(m_viewFirst, m_viewLast);
 }
 

@@ -71,6 +71,8 @@ signals:
     void firstScreenDone();
 
 private:
+    // Fills the sheet with the lists made from `names` and starts their load.
+    void begin(SheetLists lists, const QStringList &names, bool firstScreen);
     void start(BuildKind kind);
     // startLoad() after startFirstScreen(): false when the lists do not start with its names.
     bool continueFirstScreen(SheetLists &lists);

@@ -16,7 +16,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -176,23 +175,30 @@ ThumbnailBuilder::~ThumbnailBuilder()
     m_pool.waitForDone();
 }
 
+namespace {
+
+QString prefixOf(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
 quint64 ThumbnailBuilder::start(const QStringList &paths, int thumbSize, qreal devicePixelRatio)
 {
-    return startBuild({}, paths, {}, thumbSize, devicePixelRatio);
+    return startBuild({}, paths, {}, thumbSize, devicePixelRatio, false);
 }
 
 quint64 ThumbnailBuilder::start(const QString &folder, const QStringList &names, int thumbSize,
                                 qreal devicePixelRatio)
 {
-    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
-    return startBuild(prefix, names, {}, thumbSize, devicePixelRatio);
+    return startBuild(prefixOf(folder), names, {}, thumbSize, devicePixelRatio, false);
 }
 
 quint64 ThumbnailBuilder::startOpen(const QString &folder, const QStringList &names, int thumbSize,
                                     qreal devicePixelRatio)
 {
-    m_open = true;
-    return start(folder, names, thumbSize, devicePixelRatio);
+    return startBuild(prefixOf(folder), names, {}, thumbSize, devicePixelRatio, true);
 }
 
 void ThumbnailBuilder::extend(const QStringList &names)
@@ -213,14 +219,13 @@ void ThumbnailBuilder::extend(const QStringList &names)
 quint64 ThumbnailBuilder::start(const QStringList &paths, const QList<QSize> &knownSizes, int thumbSize,
                                 qreal devicePixelRatio)
 {
-    return startBuild({}, paths, knownSizes, thumbSize, devicePixelRatio);
+    return startBuild({}, paths, knownSizes, thumbSize, devicePixelRatio, false);
 }
 
 quint64 ThumbnailBuilder::startBuild(const QString &folderPrefix, const QStringList &paths,
-                                     const QList<QSize> &knownSizes, int thumbSize, qreal devicePixelRatio)
+                                     const QList<QSize> &knownSizes, int thumbSize, qreal devicePixelRatio,
+                                     bool open)
 {
-    // Open only when startOpen() asks for it.
-    const bool open = std::exchange(m_open, false);
     m_pool.clear();
     const quint64 generation = m_generation.fetch_add(1) + 1;
     m_folderPrefix = folderPrefix;

@@ -129,7 +129,7 @@ private:
     };
 
     quint64 startBuild(const QString &folderPrefix, const QStringList &paths, const QList<QSize> &knownSizes,
-                       int thumbSize, qreal devicePixelRatio);
+                       int thumbSize, qreal devicePixelRatio, bool open);
     void submitMore();
     void accept(qsizetype place, const ThumbResult &result, bool placeholder);
     void deliver();
